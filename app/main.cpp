@@ -1,1 +1,15 @@
-int main() { return 0; }
+#include "app/headless_runner.h"
+#include "app/run_options.h"
+#include "engine/core/log.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    app::RunOptions options;
+    if (int code = app::parseCommandLine(argc, argv, options); code >= 0) return code;
+    engine::log::setLevel(options.logLevel);
+    if (!options.headless) {
+        std::puts("firingpoint: the desktop window is not built yet; running the headless game loop instead.");
+    }
+    return app::runHeadless(options);
+}

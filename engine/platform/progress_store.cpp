@@ -1,0 +1,354 @@
+#include "engine/platform/progress_store.h"
+
+#include "engine/core/log.h"
+
+#include <SDL_error.h>
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFormat = "firingpoint-progress";
+constexpr int kVersion = 1;
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+constexpr auto kCrcTable = makeCrcTable();
+
+std::uint32_t crc32(std::string_view data) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char byte : data) c = kCrcTable[(c ^ byte) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Independent of JSON layout, and length-prefixed so no two different maps share a text.
+std::string checksumOf(const std::map<std::string, int32_t>& values) {
+    std::string text = std::string(kFormat) + "\n" + std::to_string(kVersion) + "\n";
+    for (auto& [key, value] : values)
+        text += std::to_string(key.size()) + ":" + key + "=" + std::to_string(value) + "\n";
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", crc32(text));
+    return hex;
+}
+
+// Well-formed UTF-8 exactly as JSON text allows it: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(std::string_view s) {
+    std::size_t i = 0;
+    auto cont = [&](std::size_t at, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+        if (at >= s.size()) return false;
+        auto c = static_cast<unsigned char>(s[at]);
+        return c >= lo && c <= hi;
+    };
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len;
+        bool ok;
+        if (c < 0x80) { len = 1; ok = true; }
+        else if (c >= 0xC2 && c <= 0xDF) { len = 2; ok = cont(i + 1); }
+        else if (c == 0xE0) { len = 3; ok = cont(i + 1, 0xA0) && cont(i + 2); }
+        else if (c == 0xED) { len = 3; ok = cont(i + 1, 0x80, 0x9F) && cont(i + 2); }
+        else if (c >= 0xE1 && c <= 0xEF) { len = 3; ok = cont(i + 1) && cont(i + 2); }
+        else if (c == 0xF0) { len = 4; ok = cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3); }
+        else if (c >= 0xF1 && c <= 0xF3) { len = 4; ok = cont(i + 1) && cont(i + 2) && cont(i + 3); }
+        else if (c == 0xF4) { len = 4; ok = cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3); }
+        else { return false; }
+        if (!ok) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string toHex(std::string_view bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+    }
+    return out;
+}
+
+std::optional<std::string> fromHex(std::string_view hex) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return out;
+}
+
+std::string serialize(const std::map<std::string, int32_t>& values) {
+    nlohmann::ordered_json plain = nlohmann::ordered_json::object();
+    nlohmann::ordered_json hex = nlohmann::ordered_json::object();
+    for (auto& [key, value] : values) {
+        if (isUtf8(key))
+            plain[key] = value;
+        else
+            hex[toHex(key)] = value;
+    }
+    nlohmann::ordered_json doc;
+    doc["format"] = kFormat;
+    doc["version"] = kVersion;
+    doc["values"] = std::move(plain);
+    if (!hex.empty()) doc["hexKeys"] = std::move(hex);
+    doc["checksum"] = checksumOf(values);
+    return doc.dump(2) + "\n";
+}
+
+std::optional<int32_t> asInt32(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+        return static_cast<int32_t>(u);
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        return static_cast<int32_t>(i);
+    }
+    return std::nullopt;
+}
+
+struct Version {
+    enum Status { Good, Missing, Damaged } status;
+    std::string problem;  // what is wrong, when Damaged
+    std::map<std::string, int32_t> values;
+};
+
+Version damaged(std::string problem) { return {Version::Damaged, std::move(problem), {}}; }
+
+Version parse(const std::string& text) {
+    if (text.empty()) return damaged("the file is empty");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return damaged("not valid JSON, stops at byte " + std::to_string(e.byte) + " of " + std::to_string(text.size()));
+    }
+    if (!doc.is_object()) return damaged("not a progress file: no JSON object");
+    auto format = doc.find("format");
+    if (format == doc.end() || !format->is_string() || format->get<std::string>() != kFormat)
+        return damaged("not a progress file: wrong or missing \"format\"");
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer()) return damaged("missing \"version\"");
+    if (*version != kVersion) return damaged("unsupported version " + version->dump());
+
+    std::map<std::string, int32_t> values;
+    auto plain = doc.find("values");
+    if (plain == doc.end() || !plain->is_object()) return damaged("missing \"values\"");
+    for (auto& [key, v] : plain->items()) {
+        auto value = asInt32(v);
+        if (!value) return damaged("a value is not a 32-bit integer");
+        values[key] = *value;
+    }
+    if (auto hex = doc.find("hexKeys"); hex != doc.end()) {
+        if (!hex->is_object()) return damaged("\"hexKeys\" is not an object");
+        for (auto& [encoded, v] : hex->items()) {
+            auto key = fromHex(encoded);
+            auto value = asInt32(v);
+            if (!key || !value) return damaged("a hex key or its value is malformed");
+            if (!values.emplace(*key, *value).second) return damaged("a key appears twice");
+        }
+    }
+    auto checksum = doc.find("checksum");
+    if (checksum == doc.end() || !checksum->is_string()) return damaged("missing \"checksum\"");
+    if (checksum->get<std::string>() != checksumOf(values)) return damaged("checksum mismatch");
+    return {Version::Good, {}, std::move(values)};
+}
+
+Version readVersion(FileSystem& fs, const std::string& path) {
+    if (!fs.exists(path)) return {Version::Missing, {}, {}};
+    std::string text;
+    if (!fs.readFile(path, text)) return damaged("cannot be read: " + fs.lastError());
+    try {
+        return parse(text);
+    } catch (const std::exception& e) {
+        // Whatever the bytes are, loading must end in a decision, not in a crash.
+        return damaged(std::string("unreadable: ") + e.what());
+    }
+}
+
+}  // namespace
+
+ProgressStore::ProgressStore(std::string path, FileSystem& fs) : path_(std::move(path)), fs_(fs) {}
+
+ProgressStore::~ProgressStore() {
+    try {
+        flush();
+    } catch (...) {
+        // A destructor must not throw; the failure was logged if it got that far.
+    }
+}
+
+bool ProgressStore::load() {
+    values_.clear();
+    dirty_ = false;
+    mainTrusted_ = false;
+    dropBackup_ = false;
+    const std::string tmp = path_ + ".tmp";
+    const std::string bak = path_ + ".bak";
+
+    // A leftover temporary file is a write that never finished; the next write recreates it anyway.
+    if (fs_.exists(tmp)) {
+        log::debug("removing the unfinished write {}", tmp);
+        fs_.remove(tmp);
+    }
+
+    Version main = readVersion(fs_, path_);
+    if (main.status == Version::Good) {
+        values_ = std::move(main.values);
+        mainTrusted_ = true;
+        return true;
+    }
+    if (main.status == Version::Missing && !fs_.exists(bak)) {
+        log::info("no progress file '{}' yet: starting fresh", path_);
+        return true;
+    }
+
+    Version backup = readVersion(fs_, bak);
+    if (main.status == Version::Missing) {
+        if (backup.status == Version::Good) {
+            // The window between moving the file aside and putting the new one in place: a save was interrupted.
+            log::warn("progress file '{}' is missing; loaded its backup '{}'", path_, bak);
+            values_ = std::move(backup.values);
+            return true;
+        }
+        log::error("progress file '{}' is missing and its backup '{}' is damaged ({}); starting with empty progress",
+                   path_, bak, backup.problem);
+        return false;
+    }
+    if (backup.status == Version::Good) {
+        log::warn("progress file '{}' is damaged ({}); loaded its backup '{}'", path_, main.problem, bak);
+        values_ = std::move(backup.values);
+        return false;
+    }
+    log::error("progress file '{}' is damaged ({}) and its backup '{}' is {}; starting with empty progress", path_,
+               main.problem, bak, backup.status == Version::Missing ? "missing" : "damaged (" + backup.problem + ")");
+    return false;
+}
+
+int32_t ProgressStore::get(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+void ProgressStore::set(const std::string& key, int32_t value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = value;
+    changed();
+}
+
+bool ProgressStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void ProgressStore::deleteAll() {
+    values_.clear();
+    // The old progress must not come back through the backup if the new file is ever damaged.
+    mainTrusted_ = false;
+    dropBackup_ = true;
+    changed();
+}
+
+void ProgressStore::setCoalescing(bool on) {
+    coalescing_ = on;
+    if (!on) flush();
+}
+
+bool ProgressStore::flush() {
+    if (!dirty_) return true;
+    if (!save()) return false;
+    dirty_ = false;
+    return true;
+}
+
+void ProgressStore::changed() {
+    dirty_ = true;
+    if (!coalescing_) flush();
+}
+
+// Temporary file, fsync, old file to backup, rename into place, fsync of the directory. Any prefix of these
+// steps that a crash makes durable leaves either the old version as the file or backup, or the new one as the file.
+bool ProgressStore::save() {
+    const std::string tmp = path_ + ".tmp";
+    const std::string bak = path_ + ".bak";
+    const std::string dir = parentDirectory(path_);
+    auto failed = [&](const char* step, bool dropTmp = false) {
+        std::string why = fs_.lastError();  // before the clean-up below replaces it
+        if (dropTmp) fs_.remove(tmp);
+        // Coalescing retries every frame; one line per run of failures is enough.
+        if (!failureLogged_)
+            log::error("cannot save progress to '{}': {} failed ({}); the values stay in memory for the next try",
+                       path_, step, why);
+        failureLogged_ = true;
+        return false;
+    };
+
+    std::string data;
+    try {
+        data = serialize(values_);
+    } catch (const std::exception& e) {
+        log::error("cannot save progress to '{}': {}", path_, e.what());
+        return false;
+    }
+
+    if (dropBackup_) {
+        if (!fs_.remove(bak)) return failed("removing the old backup");
+        if (!fs_.syncDir(dir)) return failed("syncing the directory");
+        dropBackup_ = false;
+    }
+    if (!fs_.writeFile(tmp, data)) return failed("writing the temporary file", true);
+    
+    if (mainTrusted_) {
+        // If this fails the older backup simply stays; the new file can still go in place.
+        mainTrusted_ = false;
+        fs_.rename(path_, bak);
+    }
+    if (!fs_.rename(tmp, path_)) return failed("moving the new file into place", true);
+    mainTrusted_ = true;
+    if (!fs_.syncDir(dir)) return failed("syncing the directory");
+    if (failureLogged_) {
+        log::info("progress saved to '{}' again", path_);
+        failureLogged_ = false;
+    }
+    return true;
+}
+
+std::string ProgressStore::indexedKey(std::string_view prefix, int32_t index) {
+    return std::string(prefix) + std::to_string(index);
+}
+
+std::string defaultProgressPath() {
+    char* dir = SDL_GetPrefPath("Brindlecove", "FiringPoint");
+    if (!dir) {
+        log::warn("no user data directory ({}); keeping progress in the current directory", SDL_GetError());
+        return "progress.json";
+    }
+    std::string path = std::string(dir) + "progress.json";
+    SDL_free(dir);
+    return path;
+}
+
+}  // namespace engine

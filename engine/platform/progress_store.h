@@ -1,0 +1,68 @@
+// The player's progress: named 32-bit integers kept on the device, never lost to a crash or a bad file.
+//
+// File PATH is human-readable JSON:
+//   {"format": "firingpoint-progress", "version": 1, "values": {"key": 1, ...}, "checksum": "1a2b3c4d"}
+// Keys that are not valid UTF-8 (JSON cannot hold them) go, hex-encoded, under "hexKeys" instead of "values".
+// The checksum is the CRC-32 (lowercase hex) of the canonical text "firingpoint-progress\n1\n" followed by one
+// "<byte length of key>:<key bytes>=<decimal value>\n" per entry in key order, so it does not depend on how the
+// JSON happens to be laid out. PATH.bak holds the version before the current one, PATH.tmp is a write in progress.
+#pragma once
+#include "engine/platform/file_system.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class ProgressStore {
+public:
+    /// A store kept in the file PATH; call load() before use.
+    explicit ProgressStore(std::string path, FileSystem& fs = posixFileSystem());
+    /// Writes pending changes (coalescing mode) so that forgetting the last flush() loses nothing.
+    ~ProgressStore();
+    ProgressStore(const ProgressStore&) = delete;
+    ProgressStore& operator=(const ProgressStore&) = delete;
+
+    /// Reads the file (or its backup when it is damaged); false when something damaged was found, after one log line.
+    bool load();
+    /// The value of KEY, 0 when absent.
+    int32_t get(const std::string& key) const;
+    /// Sets KEY to VALUE and saves it (or only marks the store dirty in coalescing mode).
+    void set(const std::string& key, int32_t value);
+    /// True when KEY has a value.
+    bool hasKey(const std::string& key) const;
+    /// Forgets every value, on disk too: a later start looks like a fresh install and the old backup is dropped.
+    void deleteAll();
+    /// On: set() only marks dirty and flush() writes; off (the default): every change is written at once.
+    void setCoalescing(bool on);
+    /// Writes pending changes, if any; false (after a logged error) when the write failed, the store stays dirty.
+    bool flush();
+    /// True when there are changes not yet written.
+    bool dirty() const { return dirty_; }
+    /// The file the store lives in.
+    const std::string& path() const { return path_; }
+    /// Every value, by key.
+    const std::map<std::string, int32_t>& values() const { return values_; }
+    /// PREFIX followed by INDEX in decimal: ("UnlockedLevel", 2) -> "UnlockedLevel2".
+    static std::string indexedKey(std::string_view prefix, int32_t index);
+
+private:
+    void changed();
+    bool save();
+
+    std::string path_;
+    FileSystem& fs_;
+    std::map<std::string, int32_t> values_;
+    bool coalescing_ = false;
+    bool dirty_ = false;
+    bool mainTrusted_ = false;   // PATH holds a verified version, so it may become the backup
+    bool dropBackup_ = false;    // after deleteAll: remove PATH.bak before the next write
+    bool failureLogged_ = false; // one error per run of failed writes, not one per frame
+};
+
+/// SDL's per-user data directory for the game plus "progress.json"; the current directory (with a warning) when SDL has none.
+std::string defaultProgressPath();
+
+}  // namespace engine

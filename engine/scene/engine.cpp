@@ -1,0 +1,368 @@
+#include "engine/scene/engine.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+constexpr int kMaxPhysicsStepsPerFrame = 8;  // a long frame must not snowball into ever longer ones
+constexpr int kMaxRemovalRounds = 64;        // removal hooks that keep removing must still end
+}  // namespace
+
+Engine::Engine()
+    : active_(std::make_unique<Scene>(*this, "", -1)),
+      persistent_(std::make_unique<Scene>(*this, "Persistent", -1)),
+      templates_(std::make_unique<Scene>(*this, "Templates", -1)) {
+    active_->live_ = true;
+    persistent_->live_ = true;
+}
+
+Engine::~Engine() {
+    asyncScene_.reset();
+    pendingScene_.reset();
+    active_.reset();
+    persistent_.reset();
+    templates_.reset();
+}
+
+void Engine::frame(float dt) {
+    time_.beginFrame(dt);
+    for (Subsystem* s : subsystems_) s->beginFrame(*this);
+    runPhysics();
+    runStarts();
+    runHookList(frameList_, Behaviour::kHookFrame);
+    runTimers();
+    runHookList(guiList_, Behaviour::kHookGui);
+    endOfFrame();
+    for (Subsystem* s : subsystems_) s->present(*this);
+}
+
+void Engine::runFrames(int count, float dt) {
+    for (int i = 0; i < count; ++i) frame(dt);
+}
+
+void Engine::registerBehaviour(Behaviour& b) {
+    b.creationOrder_ = ++creationCounter_;
+    pendingAdds_.emplace_back(&b);
+}
+
+// Additions wait for the start of a pass: lists are never changed while they are walked.
+void Engine::mergeAdds() {
+    for (Ref<Behaviour>& r : pendingAdds_) {
+        if (!r) continue;
+        frameList_.push_back(r);
+        physicsList_.push_back(r);
+        guiList_.push_back(r);
+        startList_.push_back(r);
+    }
+    pendingAdds_.clear();
+}
+
+void Engine::compact(std::vector<Ref<Behaviour>>& list, uint8_t hook) {
+    std::erase_if(list, [hook](const Ref<Behaviour>& r) {
+        Behaviour* b = r.get();
+        return !b || !(b->hooks_ & hook);
+    });
+}
+
+void Engine::runHookList(std::vector<Ref<Behaviour>>& list, uint8_t hook) {
+    mergeAdds();
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = list[i].get();
+        if (!b || !(b->hooks_ & hook) || !b->started_ || b->removing_ || !b->isActiveAndEnabled()) continue;
+        switch (hook) {
+            case Behaviour::kHookFrame: guarded(*b, "onFrame", [&] { b->onFrame(); }); break;
+            case Behaviour::kHookPhysics: guarded(*b, "onPhysicsStep", [&] { b->onPhysicsStep(); }); break;
+            default: guarded(*b, "onGui", [&] { b->onGui(); }); break;
+        }
+    }
+    compact(list, hook);
+}
+
+void Engine::runPhysics() {
+    const double step = time_.fixedDeltaTime();
+    physicsAccumulator_ += time_.deltaTime();
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= step) {
+        physicsAccumulator_ -= step;
+        if (++steps > kMaxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;
+            break;
+        }
+        time_.setInPhysicsStep(true);
+        runHookList(physicsList_, Behaviour::kHookPhysics);
+        for (Subsystem* s : subsystems_) s->physicsStep(*this, time_.fixedDeltaTime());
+        for (Subsystem* s : subsystems_) s->physicsEvents(*this);
+        time_.setInPhysicsStep(false);
+    }
+}
+
+void Engine::runStarts() {
+    mergeAdds();
+    const size_t count = startList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = startList_[i].get();
+        if (!b || b->started_ || b->removing_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        guarded(*b, "onStart", [&] { b->onStart(); });
+    }
+    std::erase_if(startList_, [](const Ref<Behaviour>& r) { return !r || r->started_; });
+}
+
+void Engine::runTimers() {
+    if (time_.frameTimeScale() <= 0.f) return;  // time stands still: so do delayed calls and routines
+    timers_.runDue(time_.time(), [&](TimerEntry& e) {
+        Object* target = e.target.get();
+        if (!target) return;
+        if (e.kind == TimerEntry::Kind::Remove) {
+            if (auto* o = dynamic_cast<SceneObject*>(target)) destroy(*o);
+            else if (auto* b = dynamic_cast<Behaviour*>(target)) destroy(*b);
+            return;
+        }
+        auto* b = dynamic_cast<Behaviour*>(target);
+        if (!b || b->removing_) return;
+        if (e.kind == TimerEntry::Kind::Routine) {
+            b->resumeRoutine(e.routine);
+            return;
+        }
+        if (e.epoch != b->cancelEpoch_) return;
+        if (e.interval > 0.f) {
+            TimerEntry again = e;
+            again.due += e.interval;  // re-armed from the due time, not from now: no drift
+            timers_.push(again);
+        }
+        bool ok = true;
+        guarded(*b, e.method->name.c_str(), [&] {
+            auto r = e.method->call(b->type_->self(b), Value{}, ok);
+            if (r && b->object_->activeInHierarchy()) b->startRoutineNamed(std::move(*r), e.method->name);
+        });
+    });
+    auto waits = std::move(frameWaits_);
+    frameWaits_.clear();
+    for (FrameWait& w : waits) {
+        Behaviour* b = w.owner.get();
+        if (!b) continue;
+        if (w.frame >= time_.frameCount()) {
+            frameWaits_.push_back(w);  // asked for during this frame's timers: next frame
+            continue;
+        }
+        b->resumeRoutine(w.routine);
+    }
+}
+
+void Engine::endOfFrame() {
+    for (int round = 0; round < kMaxRemovalRounds && !pendingRemovals_.empty(); ++round) {
+        auto removals = std::move(pendingRemovals_);
+        pendingRemovals_.clear();
+        for (Ref<Object>& r : removals) {
+            Object* o = r.get();
+            if (auto* so = dynamic_cast<SceneObject*>(o)) removeNow(*so);
+            else if (auto* b = dynamic_cast<Behaviour*>(o)) removeNow(*b);
+        }
+    }
+    if (!pendingSceneName_.empty()) {
+        std::string name = std::exchange(pendingSceneName_, {});
+        auto next = std::make_unique<Scene>(*this, name, sceneManager_.indexOf(name));
+        if (sceneManager_.build(name, *next)) swapScene(std::move(next));
+    } else {
+        advanceAsyncLoad();
+    }
+    for (Subsystem* s : subsystems_) s->endFrame(*this);
+}
+
+void Engine::advanceAsyncLoad() {
+    if (!asyncLoad_) return;
+    if (!asyncScene_) {
+        asyncScene_ = std::make_unique<Scene>(*this, asyncLoad_->scene, sceneManager_.indexOf(asyncLoad_->scene));
+        if (!sceneManager_.build(asyncLoad_->scene, *asyncScene_)) {
+            asyncScene_.reset();
+            asyncLoad_.reset();
+            return;
+        }
+        asyncLoad_->progress = 0.9f;  // loaded; activation is a separate step
+        return;
+    }
+    if (!asyncLoad_->allowSceneActivation) return;
+    auto load = std::move(asyncLoad_);
+    swapScene(std::move(asyncScene_));
+    load->progress = 1.f;
+    load->isDone = true;
+}
+
+namespace {
+void runDestroyHooks(Engine& engine, SceneObject& o) {
+    for (SceneObject* c : o.children()) runDestroyHooks(engine, *c);
+    for (auto& b : o.behaviours()) {
+        if (!b->isCreated()) continue;
+        engine.guarded(*b, "onDestroy", [&] { b->onDestroy(); });
+    }
+}
+
+void collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
+    for (SceneObject* c : o.children()) collectTree(*c, out);
+    out.push_back(&o);  // children first
+}
+}  // namespace
+
+void Engine::removeNow(SceneObject& o) {
+    o.removing_ = true;
+    o.updateActive(false);
+    runDestroyHooks(*this, o);
+    if (o.parent_) {
+        auto& siblings = o.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
+        o.parent_ = nullptr;
+    } else {
+        o.scene_->removeRoot(o);
+    }
+    std::vector<SceneObject*> tree;
+    collectTree(o, tree);
+    for (SceneObject* x : tree) {
+        x->children_.clear();
+        x->scene_->release(*x);  // the returned owner goes out of scope here
+    }
+}
+
+void Engine::removeNow(Behaviour& b) {
+    b.removing_ = true;
+    if (b.enabledCalled_) {
+        b.enabledCalled_ = false;
+        guarded(b, "onDisable", [&] { b.onDisable(); });
+    }
+    b.stopAllRoutines();
+    if (b.created_) guarded(b, "onDestroy", [&] { b.onDestroy(); });
+    auto& list = b.object_->behaviours_;
+    std::erase_if(list, [&](const std::unique_ptr<Behaviour>& p) { return p.get() == &b; });
+}
+
+void Engine::swapScene(std::unique_ptr<Scene> next) {
+    std::unique_ptr<Scene> old = std::move(active_);
+    for (SceneObject* r : std::vector<SceneObject*>(old->roots_)) {
+        r->removing_ = true;
+        r->updateActive(false);
+    }
+    for (SceneObject* r : std::vector<SceneObject*>(old->roots_)) runDestroyHooks(*this, *r);
+    old.reset();
+    active_ = std::move(next);
+    time_.markSceneLoaded();
+    active_->goLive();
+    for (Subsystem* s : subsystems_) s->sceneChanged(*this);
+}
+
+void Engine::destroy(SceneObject& object, float delay) {
+    if (delay > 0.f) {
+        TimerEntry e;
+        e.due = time_.time() + delay;
+        e.kind = TimerEntry::Kind::Remove;
+        e.target = Ref<Object>(&object);
+        timers_.push(e);
+        return;
+    }
+    if (object.removing_) return;
+    object.removing_ = true;
+    pendingRemovals_.emplace_back(&object);
+}
+
+void Engine::destroy(Behaviour& behaviour, float delay) {
+    if (delay > 0.f) {
+        TimerEntry e;
+        e.due = time_.time() + delay;
+        e.kind = TimerEntry::Kind::Remove;
+        e.target = Ref<Object>(&behaviour);
+        timers_.push(e);
+        return;
+    }
+    if (behaviour.removing_) return;
+    behaviour.removing_ = true;
+    pendingRemovals_.emplace_back(&behaviour);
+}
+
+void Engine::dontDestroyOnLoad(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    Scene& from = *root->scene_;
+    if (&from == persistent_.get()) return;
+    if (&from != active_.get()) {
+        log::error("{}: only objects of the active scene can survive loads", root->name());
+        return;
+    }
+    from.removeRoot(*root);
+    std::vector<SceneObject*> tree;
+    collectTree(*root, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) persistent_->adopt(from.release(**it));
+    persistent_->addRoot(*root);
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+    if (SceneObject* o = active_->findWithTag(tag)) return o;
+    return persistent_->findWithTag(tag);
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+    auto out = active_->findAllWithTag(tag);
+    auto more = persistent_->findAllWithTag(tag);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
+namespace {
+Behaviour* findIn(const SceneObject& o, const TypeInfo& type, bool includeInactive) {
+    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
+    for (auto& b : o.behaviours())
+        if (type.isInstance && type.isInstance(b.get()) && !b->isRemoving()) return b.get();
+    for (SceneObject* c : o.children())
+        if (Behaviour* b = findIn(*c, type, includeInactive)) return b;
+    return nullptr;
+}
+}  // namespace
+
+Behaviour* Engine::findBehaviourOfType(const TypeInfo& type, bool includeInactive) const {
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (SceneObject* r : s->roots())
+            if (Behaviour* b = findIn(*r, type, includeInactive)) return b;
+    return nullptr;
+}
+
+bool Engine::loadScene(const std::string& name) {
+    if (!sceneManager_.exists(name)) {
+        log::error("scene {} is unknown; nothing loaded", name);
+        return false;
+    }
+    pendingSceneName_ = name;
+    return true;
+}
+
+bool Engine::loadScene(int32_t buildIndex) {
+    std::string name = sceneManager_.nameAt(buildIndex);
+    if (name.empty()) {
+        log::error("no scene at build index {}; nothing loaded", buildIndex);
+        return false;
+    }
+    return loadScene(name);
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
+    if (!sceneManager_.exists(name)) {
+        log::error("scene {} is unknown; nothing loaded", name);
+        return nullptr;
+    }
+    asyncScene_.reset();
+    asyncLoad_ = std::make_shared<AsyncLoad>();
+    asyncLoad_->scene = name;
+    return asyncLoad_;
+}
+
+void Engine::startFirstScene() {
+    std::string name = sceneManager_.nameAt(0);
+    if (name.empty()) return;  // no content yet: the empty scene stays
+    auto next = std::make_unique<Scene>(*this, name, 0);
+    if (sceneManager_.build(name, *next)) swapScene(std::move(next));
+}
+
+void Engine::removeSubsystem(Subsystem& s) {
+    subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), &s), subsystems_.end());
+}
+
+}  // namespace engine
