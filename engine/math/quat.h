@@ -61,7 +61,7 @@ inline Quat lerp(Quat a, Quat b, float t) { return nlerp(a, b, t); }
 Quat slerpUnclamped(Quat a, Quat b, float t);
 /// Constant-speed blend along the shorter arc, T limited to [0, 1].
 inline Quat slerp(Quat a, Quat b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
-/// FROM turned towards TO by at most MAXDEGREESDELTA, never past it.
+/// FROM turned towards TO by at most MAXDEGREESDELTA, never past it (a negative delta turns away).
 Quat rotateTowards(Quat from, Quat to, float maxDegreesDelta);
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 struct Vec2 {
     float x = 0, y = 0;
 
+    /// Named constants: zero, all ones and (where defined) the unit axes.
     static constexpr Vec2 zero() { return {0, 0}; }
     static constexpr Vec2 one() { return {1, 1}; }
     static constexpr Vec2 up() { return {0, 1}; }
@@ -14,6 +15,7 @@ struct Vec2 {
     static constexpr Vec2 right() { return {1, 0}; }
     static constexpr Vec2 left() { return {-1, 0}; }
 
+    /// In-place componentwise add/subtract and scalar multiply/divide.
     constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
     constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
     constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
@@ -25,6 +27,7 @@ struct Vec2 {
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 
+    /// Named constants: zero, all ones and (where defined) the unit axes.
     static constexpr Vec3 zero() { return {0, 0, 0}; }
     static constexpr Vec3 one() { return {1, 1, 1}; }
     static constexpr Vec3 up() { return {0, 1, 0}; }
@@ -34,6 +37,7 @@ struct Vec3 {
     static constexpr Vec3 right() { return {1, 0, 0}; }
     static constexpr Vec3 left() { return {-1, 0, 0}; }
 
+    /// In-place componentwise add/subtract and scalar multiply/divide.
     constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
     constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
     constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
@@ -45,9 +49,11 @@ struct Vec3 {
 struct Vec4 {
     float x = 0, y = 0, z = 0, w = 0;
 
+    /// Named constants: zero, all ones and (where defined) the unit axes.
     static constexpr Vec4 zero() { return {0, 0, 0, 0}; }
     static constexpr Vec4 one() { return {1, 1, 1, 1}; }
 
+    /// In-place componentwise add/subtract and scalar multiply/divide.
     constexpr Vec4& operator+=(Vec4 o) { x += o.x; y += o.y; z += o.z; w += o.w; return *this; }
     constexpr Vec4& operator-=(Vec4 o) { x -= o.x; y -= o.y; z -= o.z; w -= o.w; return *this; }
     constexpr Vec4& operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
@@ -57,6 +63,7 @@ struct Vec4 {
 };
 
 // ---- Vec2 ----
+/// Componentwise sum, difference and negation; scaling by a scalar on either side.
 constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
 constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
 constexpr Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
@@ -86,6 +93,7 @@ Vec2 moveTowards(Vec2 current, Vec2 target, float maxDistanceDelta);
 float angle(Vec2 a, Vec2 b);
 
 // ---- Vec3 ----
+/// Componentwise sum, difference and negation; scaling by a scalar on either side.
 constexpr Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 constexpr Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 constexpr Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
@@ -130,6 +138,7 @@ inline Vec3 projectOnPlane(Vec3 v, Vec3 planeNormal) { return v - project(v, pla
 Vec3 anyPerpendicular(Vec3 v);
 
 // ---- Vec4 ----
+/// Componentwise sum, difference and negation; scaling by a scalar on either side.
 constexpr Vec4 operator+(Vec4 a, Vec4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 constexpr Vec4 operator-(Vec4 a, Vec4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 constexpr Vec4 operator-(Vec4 a) { return {-a.x, -a.y, -a.z, -a.w}; }

@@ -49,7 +49,8 @@ public:
     bool syncDir(const std::string& dir) override;
     std::string lastError() const override { return lastError_; }
 
-    /// Power loss: every file reverts to its last synced content, every pending name change is undone; clears failAfter.
+    /// Power loss: every file reverts to its last synced content, every pending name change is undone; clears
+    /// failAfter.
     void crash();
     /// Power loss that still keeps the pending name changes whose bit is set in KEEP (bit i = i-th oldest), in order,
     /// because a disk may commit any of them before the power goes.

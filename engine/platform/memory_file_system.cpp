@@ -1,6 +1,6 @@
-#include "engine/platform/file_system.h"
-
 #include <algorithm>
+
+#include "engine/platform/file_system.h"
 
 namespace engine {
 
@@ -94,7 +94,9 @@ bool MemoryFileSystem::remove(const std::string& path) {
     return true;
 }
 
-bool MemoryFileSystem::exists(const std::string& path) { return names_.count(path) != 0; }
+bool MemoryFileSystem::exists(const std::string& path) {
+    return names_.count(path) != 0;
+}
 
 bool MemoryFileSystem::syncDir(const std::string& dir) {
     if (!step("syncDir " + dir)) return false;
@@ -110,7 +112,9 @@ bool MemoryFileSystem::syncDir(const std::string& dir) {
     return true;
 }
 
-void MemoryFileSystem::crash() { crash(0); }
+void MemoryFileSystem::crash() {
+    crash(0);
+}
 
 void MemoryFileSystem::crash(std::uint64_t keep) {
     for (std::size_t i = 0; i < pending_.size() && i < 64; ++i)

@@ -1,5 +1,3 @@
-#include "engine/platform/file_system.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "engine/platform/file_system.h"
 
 namespace engine {
 
@@ -30,7 +30,9 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
 }
 
 // Retrying close after EINTR could close a descriptor another thread just got; Linux has already released it.
-bool closeChecked(int fd) { return ::close(fd) == 0 || errno == EINTR; }
+bool closeChecked(int fd) {
+    return ::close(fd) == 0 || errno == EINTR;
+}
 
 bool fsyncRetrying(int fd) {
     int rc;

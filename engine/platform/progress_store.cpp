@@ -1,16 +1,16 @@
 #include "engine/platform/progress_store.h"
 
-#include "engine/core/log.h"
-
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -48,26 +48,31 @@ std::string checksumOf(const std::map<std::string, int32_t>& values) {
 
 // Well-formed UTF-8 exactly as JSON text allows it: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool isUtf8(std::string_view s) {
-    std::size_t i = 0;
-    auto cont = [&](std::size_t at, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-        if (at >= s.size()) return false;
-        auto c = static_cast<unsigned char>(s[at]);
-        return c >= lo && c <= hi;
-    };
-    while (i < s.size()) {
+    for (std::size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        std::size_t len;
-        bool ok;
-        if (c < 0x80) { len = 1; ok = true; }
-        else if (c >= 0xC2 && c <= 0xDF) { len = 2; ok = cont(i + 1); }
-        else if (c == 0xE0) { len = 3; ok = cont(i + 1, 0xA0) && cont(i + 2); }
-        else if (c == 0xED) { len = 3; ok = cont(i + 1, 0x80, 0x9F) && cont(i + 2); }
-        else if (c >= 0xE1 && c <= 0xEF) { len = 3; ok = cont(i + 1) && cont(i + 2); }
-        else if (c == 0xF0) { len = 4; ok = cont(i + 1, 0x90) && cont(i + 2) && cont(i + 3); }
-        else if (c >= 0xF1 && c <= 0xF3) { len = 4; ok = cont(i + 1) && cont(i + 2) && cont(i + 3); }
-        else if (c == 0xF4) { len = 4; ok = cont(i + 1, 0x80, 0x8F) && cont(i + 2) && cont(i + 3); }
-        else { return false; }
-        if (!ok) return false;
+        std::size_t len = 1;
+        unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            lo = c == 0xE0 ? 0xA0 : 0x80;
+            hi = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            lo = c == 0xF0 ? 0x90 : 0x80;
+            hi = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            auto b = static_cast<unsigned char>(s[i + k]);
+            if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return false;
+        }
         i += len;
     }
     return true;
@@ -138,7 +143,9 @@ struct Version {
     std::map<std::string, int32_t> values;
 };
 
-Version damaged(std::string problem) { return {Version::Damaged, std::move(problem), {}}; }
+Version damaged(std::string problem) {
+    return {Version::Damaged, std::move(problem), {}};
+}
 
 Version parse(const std::string& text) {
     if (text.empty()) return damaged("the file is empty");
@@ -146,7 +153,8 @@ Version parse(const std::string& text) {
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return damaged("not valid JSON, stops at byte " + std::to_string(e.byte) + " of " + std::to_string(text.size()));
+        return damaged("not valid JSON, stops at byte " + std::to_string(e.byte) + " of " +
+                       std::to_string(text.size()));
     }
     if (!doc.is_object()) return damaged("not a progress file: no JSON object");
     auto format = doc.find("format");
@@ -262,7 +270,9 @@ void ProgressStore::set(const std::string& key, int32_t value) {
     changed();
 }
 
-bool ProgressStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool ProgressStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void ProgressStore::deleteAll() {
     values_.clear();
@@ -320,7 +330,7 @@ bool ProgressStore::save() {
         dropBackup_ = false;
     }
     if (!fs_.writeFile(tmp, data)) return failed("writing the temporary file", true);
-    
+    if (!fs_.syncFile(tmp)) return failed("syncing the temporary file", true);
     if (mainTrusted_) {
         // If this fails the older backup simply stays; the new file can still go in place.
         mainTrusted_ = false;

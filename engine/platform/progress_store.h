@@ -7,15 +7,16 @@
 // "<byte length of key>:<key bytes>=<decimal value>\n" per entry in key order, so it does not depend on how the
 // JSON happens to be laid out. PATH.bak holds the version before the current one, PATH.tmp is a write in progress.
 #pragma once
-#include "engine/platform/file_system.h"
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "engine/platform/file_system.h"
+
 namespace engine {
 
+// Not thread-safe: the game thread owns it.
 class ProgressStore {
 public:
     /// A store kept in the file PATH; call load() before use.
@@ -57,12 +58,13 @@ private:
     std::map<std::string, int32_t> values_;
     bool coalescing_ = false;
     bool dirty_ = false;
-    bool mainTrusted_ = false;   // PATH holds a verified version, so it may become the backup
-    bool dropBackup_ = false;    // after deleteAll: remove PATH.bak before the next write
-    bool failureLogged_ = false; // one error per run of failed writes, not one per frame
+    bool mainTrusted_ = false;    // PATH holds a verified version, so it may become the backup
+    bool dropBackup_ = false;     // after deleteAll: remove PATH.bak before the next write
+    bool failureLogged_ = false;  // one error per run of failed writes, not one per frame
 };
 
-/// SDL's per-user data directory for the game plus "progress.json"; the current directory (with a warning) when SDL has none.
+/// SDL's per-user data directory for the game plus "progress.json"; the current directory (with a warning) when SDL has
+/// none.
 std::string defaultProgressPath();
 
 }  // namespace engine

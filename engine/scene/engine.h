@@ -6,7 +6,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/timers.h"
 
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <optional>
 #include <vector>
 
@@ -98,6 +100,19 @@ public:
     void addSubsystem(Subsystem& s) { subsystems_.push_back(&s); }
     void removeSubsystem(Subsystem& s);
 
+    /// Makes SERVICE the engine's T (the physics world, the input layer…); null withdraws it.
+    template <typename T>
+    void provide(T* service) {
+        if (service) services_[std::type_index(typeid(T))] = service;
+        else services_.erase(std::type_index(typeid(T)));
+    }
+    /// The engine's T, or null when none was provided.
+    template <typename T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     /// Resumes OWNER's routine ROUTINE in the next frame that advances time.
     void scheduleNextFrame(Behaviour& owner, uint64_t routine) {
         frameWaits_.push_back({Ref<Behaviour>(&owner), routine, time_.frameCount()});
@@ -132,6 +147,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> templates_;
     std::vector<Subsystem*> subsystems_;
+    std::map<std::type_index, void*> services_;
 
     std::vector<Ref<Behaviour>> frameList_, physicsList_, guiList_, startList_, pendingAdds_;
     std::vector<Ref<Object>> pendingRemovals_;

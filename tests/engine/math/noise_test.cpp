@@ -56,6 +56,21 @@ TEST(Noise, IsContinuousAcrossCells) {
     }
 }
 
+TEST(Noise, SlopeDoesNotJumpAtCellEdges) {
+    // Smooth, not just continuous: left and right slopes agree where one cell meets the next.
+    const float h = 1e-3f;
+    float worst = 0.0f;
+    for (int k = -4; k <= 4; ++k)
+        for (float t = 0.05f; t < 1.0f; t += 0.1f) {
+            const float e = float(k);
+            const float c = perlinNoise(e, t);
+            worst = std::fmax(worst, std::fabs((perlinNoise(e + h, t) - c) - (c - perlinNoise(e - h, t))) / h);
+            const float d = perlinNoise(t, e);
+            worst = std::fmax(worst, std::fabs((perlinNoise(t, e + h) - d) - (d - perlinNoise(t, e - h))) / h);
+        }
+    EXPECT_LT(worst, 0.02f);
+}
+
 TEST(Noise, FieldIsFixed) {
     // Level content is authored against this exact field; same input, same value, every run and build.
     EXPECT_EQ(perlinNoise(12.34f, -5.67f), perlinNoise(12.34f, -5.67f));

@@ -1,9 +1,9 @@
 // The power-loss model itself: if it forgave too much, every crash test of the store would pass for nothing.
-#include "engine/platform/file_system.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/platform/file_system.h"
 
 namespace engine {
 namespace {

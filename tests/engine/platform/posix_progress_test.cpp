@@ -1,15 +1,15 @@
 // The store on the real file system, and where it lives by default.
-#include "engine/core/log.h"
-#include "engine/platform/progress_store.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/platform/progress_store.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,14 @@
 // The progress store against power loss and damaged files, through the in-memory file system.
 #include "engine/platform/progress_store.h"
 
-#include "engine/core/log.h"
-
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <limits>
 #include <random>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -141,6 +142,10 @@ TEST(ProgressStore, EveryKeyAndValueSurvivesPowerLossRightAfterSet) {
         {"\xc0\x80 overlong", 11},
         {"ff", 12},  // looks like the hex form of a byte key
         {"\xff", 13},
+        {"\xf4\x8f\xbf\xbf highest code point", 14},
+        {"\xf4\x90\x80\x80 past the highest", 15},
+        {"cut \xe2\x82", 16},
+        {"\xe0\x9f\xbf overlong three", 17},
     };
     MemoryFileSystem fs;
     {
@@ -174,14 +179,30 @@ enum class Kind { V1, V2, V3, Garbage, Truncated, Empty, BadChecksum, NewerVersi
 
 std::string contentOf(Kind kind) {
     switch (kind) {
-        case Kind::V1: return fileOf(kV1);
-        case Kind::V2: return fileOf(kV2);
-        case Kind::V3: return fileOf(kV3);
-        case Kind::Garbage: return "\x13\x37 not a progress file \xff\x00\x01";
-        case Kind::Truncated: { auto t = fileOf(kV2); return t.substr(0, t.size() / 2); }
-        case Kind::Empty: return "";
-        case Kind::BadChecksum: { auto t = fileOf(kV2); t.replace(t.find("250"), 3, "251"); return t; }
-        case Kind::NewerVersion: { auto t = fileOf(kV2); t.replace(t.find("\"version\": 1"), 12, "\"version\": 2"); return t; }
+        case Kind::V1:
+            return fileOf(kV1);
+        case Kind::V2:
+            return fileOf(kV2);
+        case Kind::V3:
+            return fileOf(kV3);
+        case Kind::Garbage:
+            return "\x13\x37 not a progress file \xff\x00\x01";
+        case Kind::Truncated: {
+            auto t = fileOf(kV2);
+            return t.substr(0, t.size() / 2);
+        }
+        case Kind::Empty:
+            return "";
+        case Kind::BadChecksum: {
+            auto t = fileOf(kV2);
+            t.replace(t.find("250"), 3, "251");
+            return t;
+        }
+        case Kind::NewerVersion: {
+            auto t = fileOf(kV2);
+            t.replace(t.find("\"version\": 1"), 12, "\"version\": 2");
+            return t;
+        }
     }
     return {};
 }
