@@ -1,0 +1,455 @@
+#include "engine/scene/scene_file.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+std::string ContentError::text() const {
+    std::string out = file;
+    if (line > 0) out += ":" + std::to_string(line);
+    if (!objectPath.empty()) out += ": " + objectPath;
+    if (!field.empty()) out += ": " + field;
+    return out + ": " + message;
+}
+
+struct ContentLibrary::Pending {
+    Behaviour* component;
+    const FieldInfo* field;
+    Json value;
+    std::string objectPath;
+    std::string fieldName;
+    SceneObject* relativeRoot;  // a prefab instance's root: its references start there
+    std::string file;
+};
+
+struct ContentLibrary::Build {
+    std::string file;
+    Scene& scene;
+    std::vector<Pending> refs;
+    SceneObject* relativeRoot = nullptr;
+    std::string relativeFile;  // the prefab file being read, for messages
+};
+
+namespace {
+
+int lineOf(const std::string& text, size_t byte) {
+    if (byte > text.size()) byte = text.size();
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
+}
+
+const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position", "rotation",
+                             "scale", "components", "children", "prefab", "overrides"};
+
+bool knownKey(const std::string& key) {
+    for (const char* k : kObjectKeys)
+        if (key == k) return true;
+    return false;
+}
+
+Behaviour* findBehaviour(const SceneObject& o, std::string_view typeName) {
+    for (auto& b : o.behaviours())
+        if (b->type() && b->type()->isA(typeName)) return b.get();
+    return nullptr;
+}
+
+Behaviour* findInTree(const SceneObject& o, const TypeInfo& type) {
+    for (auto& b : o.behaviours())
+        if (type.isInstance && type.isInstance(b.get())) return b.get();
+    for (SceneObject* c : o.children())
+        if (Behaviour* b = findInTree(*c, type)) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+// Field errors read "Type.field[2].x: message": the part before the colon is the field.
+void ContentLibrary::reportFieldErrors(ContentLibrary& lib, const std::string& file, const std::string& path,
+                                       const ReadContext& ctx) {
+    for (const std::string& e : ctx.errors) {
+        size_t colon = e.find(": ");
+        if (colon == std::string::npos) lib.error(file, path, ctx.where, e);
+        else lib.error(file, path, e.substr(0, colon), e.substr(colon + 2));
+    }
+}
+
+Object* resolveReference(Engine& engine, Scene& scene, const std::string& text, std::string& error) {
+    if (text.rfind('#', 0) == 0) {
+        const TypeInfo* type = engine.registry().find(text.substr(1));
+        if (!type) return error = "unknown type in reference " + text, nullptr;
+        for (SceneObject* r : scene.roots())
+            if (Behaviour* b = findInTree(*r, *type)) return b;
+        if (&scene == &engine.activeScene())
+            if (Behaviour* b = engine.findBehaviourOfType(*type, true)) return b;
+        return error = "no " + type->name + " in the scene for " + text, nullptr;
+    }
+    if (text.rfind('@', 0) != 0) return error = "a reference starts with @ or #: " + text, nullptr;
+    std::string path = text.substr(1), typeName;
+    if (auto hash = path.find('#'); hash != std::string::npos) {
+        typeName = path.substr(hash + 1);
+        path = path.substr(0, hash);
+    }
+    SceneObject* o = scene.find(path);
+    if (!o && &scene == &engine.activeScene()) o = engine.persistentScene().find(path);
+    if (!o) return error = "reference " + text + " leads nowhere", nullptr;
+    if (typeName.empty()) return o;
+    if (Behaviour* b = findBehaviour(*o, typeName)) return b;
+    return error = "reference " + text + ": " + path + " has no " + typeName, nullptr;
+}
+
+ContentLibrary::ContentLibrary(Engine& engine, fs::path root) : engine_(engine), root_(std::move(root)) {}
+
+void ContentLibrary::error(const std::string& file, const std::string& object, const std::string& field,
+                           const std::string& msg, int line) {
+    errors_.push_back({file, object, field, line, msg});
+}
+
+bool ContentLibrary::readFile(const fs::path& path, Json& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error(path.string(), "", "", "cannot be read");
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::parse_error& e) {
+        error(path.string(), "", "", std::string("malformed JSON: ") + e.what(), lineOf(text, e.byte));
+        return false;
+    }
+}
+
+bool ContentLibrary::loadBuildList() {
+    Json doc;
+    fs::path file = root_ / "build.json";
+    if (!readFile(file, doc)) return false;
+    const Json* scenes = doc.is_object() && doc.contains("scenes") ? &doc["scenes"] : &doc;
+    if (!scenes->is_array()) {
+        error(file.string(), "", "scenes", "expected a list of scene names");
+        return false;
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < scenes->size(); ++i) {
+        const Json& n = (*scenes)[i];
+        if (!n.is_string()) {
+            error(file.string(), "", "scenes[" + std::to_string(i) + "]", "expected a scene name");
+            return false;
+        }
+        names.push_back(n.get<std::string>());
+    }
+    engine_.scenes().setBuildList(std::move(names));
+    return true;
+}
+
+bool ContentLibrary::has(const std::string& name) const {
+    std::error_code ec;
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+           fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec);
+}
+
+bool ContentLibrary::build(const std::string& name, Scene& scene) {
+    size_t before = errors_.size();
+    fs::path file = root_ / "scenes" / (name + ".json");
+    Json doc;
+    bool ok = readFile(file, doc) && buildFromJson(doc, file.string(), scene);
+    for (size_t i = before; i < errors_.size(); ++i) log::error("{}", errors_[i].text());
+    return ok;
+}
+
+bool ContentLibrary::buildFromText(const std::string& text, const std::string& file, Scene& scene) {
+    try {
+        return buildFromJson(Json::parse(text), file, scene);
+    } catch (const Json::parse_error& e) {
+        error(file, "", "", std::string("malformed JSON: ") + e.what(), lineOf(text, e.byte));
+        return false;
+    }
+}
+
+bool ContentLibrary::buildFromJson(const Json& doc, const std::string& file, Scene& scene) {
+    size_t before = errors_.size();
+    if (!doc.is_object()) {
+        error(file, "", "", "a scene file is an object with \"name\" and \"objects\"");
+        return false;
+    }
+    for (auto& [key, v] : doc.items())
+        if (key != "name" && key != "objects") error(file, "", key, "unknown key of a scene");
+    Build b{file, scene, {}, nullptr, {}};
+    if (doc.contains("objects")) {
+        const Json& objects = doc["objects"];
+        if (!objects.is_array()) {
+            error(file, "", "objects", "expected a list of objects");
+        } else {
+            for (const Json& def : objects) createObject(b, def, nullptr, "");
+        }
+    }
+    resolve(b);
+    return errors_.size() == before;
+}
+
+SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath) {
+    const std::string& file = b.relativeFile.empty() ? b.file : b.relativeFile;
+    if (!def.is_object()) {
+        error(file, parentPath, "", "an object definition must be a JSON object");
+        return nullptr;
+    }
+    if (def.contains("prefab")) {
+        SceneObject* out = nullptr;
+        createFromPrefab(b, def, parent, parentPath, out);
+        return out;
+    }
+    std::string name = "?";
+    if (!def.contains("name") || !def["name"].is_string()) {
+        error(file, parentPath.empty() ? "(object)" : parentPath + "/(object)", "name", "every object needs a name");
+    } else {
+        name = def["name"].get<std::string>();
+    }
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    for (auto& [key, v] : def.items())
+        if (!knownKey(key) || key == "overrides") error(file, path, key, "unknown key of an object");
+
+    SceneObject& o = b.scene.createObject(name, parent);
+    ReadContext ctx;
+    auto readInto = [&](const char* key, auto& value) {
+        if (!def.contains(key)) return false;
+        ctx.errors.clear();
+        ctx.where = key;
+        bool ok = FieldTraits<std::remove_reference_t<decltype(value)>>::read(value, def[key], ctx);
+        for (auto& e : ctx.errors) error(file, path, "", e);
+        return ok;
+    };
+    std::string tag;
+    if (readInto("tag", tag)) o.setTag(tag);
+    int32_t layer = 0;
+    if (readInto("layer", layer)) {
+        if (layer < 0 || layer > 31) error(file, path, "layer", "a layer is 0..31");
+        else o.setLayer(layer);
+    }
+    Vec3 v;
+    if (readInto("position", v)) o.transform().setLocalPosition(v);
+    Quat q;
+    if (readInto("rotation", q)) o.transform().setLocalRotation(q);
+    if (readInto("scale", v)) o.transform().setLocalScale(v);
+    bool active = true;
+    if (readInto("active", active) && !active) o.setActive(false);
+    if (def.contains("components")) readComponents(b, def["components"], o, path, nullptr);
+    if (def.contains("children")) {
+        if (!def["children"].is_array()) error(file, path, "children", "expected a list of objects");
+        else
+            for (const Json& c : def["children"]) createObject(b, c, &o, path);
+    }
+    return &o;
+}
+
+bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath,
+                                      SceneObject*& out) {
+    const std::string& file = b.relativeFile.empty() ? b.file : b.relativeFile;
+    const Json& prefabName = def["prefab"];
+    std::string where = parentPath.empty() ? "(prefab instance)" : parentPath + "/(prefab instance)";
+    if (!prefabName.is_string() || prefabName.get<std::string>().empty() ||
+        prefabName.get<std::string>().find('/') != std::string::npos ||
+        prefabName.get<std::string>().find("..") != std::string::npos) {
+        error(file, where, "prefab", "expected a prefab name");
+        return false;
+    }
+    std::string name = prefabName.get<std::string>();
+    if (loadingPrefabs_.count(name)) {
+        error(file, where, "prefab", "prefab " + name + " contains itself");
+        return false;
+    }
+    fs::path prefabFile = root_ / "prefabs" / (name + ".json");
+    std::error_code ec;
+    if (!fs::is_regular_file(prefabFile, ec)) {
+        error(file, where, "prefab", "no prefab " + name + " (" + prefabFile.string() + ")");
+        return false;
+    }
+    Json body;
+    if (!readFile(prefabFile, body)) return false;
+    if (!body.is_object()) {
+        error(prefabFile.string(), "", "", "a prefab file is one object definition");
+        return false;
+    }
+    // The instance's own keys win over the prefab's; overrides go into its components by type.
+    Json merged = body;
+    for (auto& [key, v] : def.items()) {
+        if (key == "prefab" || key == "overrides" || key == "children" || key == "components") continue;
+        if (!knownKey(key)) {
+            error(file, where, key, "unknown key of a prefab instance");
+            continue;
+        }
+        merged[key] = v;
+    }
+    merged.erase("children");
+    merged.erase("components");
+
+    loadingPrefabs_.insert(name);
+    SceneObject* outerRoot = b.relativeRoot;
+    std::string outerFile = b.relativeFile;
+    b.relativeFile = prefabFile.string();
+    out = createObject(b, merged, parent, parentPath);
+    if (out) {
+        b.relativeRoot = out;
+        std::string path = out->path();
+        const Json* overrides = def.contains("overrides") ? &def["overrides"] : nullptr;
+        if (overrides && !overrides->is_object()) {
+            error(file, path, "overrides", "expected an object of component types");
+            overrides = nullptr;
+        }
+        if (body.contains("components")) readComponents(b, body["components"], *out, path, overrides);
+        if (overrides)
+            for (auto& [type, fields] : overrides->items())
+                if (!findBehaviour(*out, type)) error(file, path, "overrides." + type, "the prefab has no " + type);
+        if (body.contains("children") && body["children"].is_array())
+            for (const Json& c : body["children"]) createObject(b, c, out, path);
+    }
+    b.relativeRoot = outerRoot;
+    b.relativeFile = outerFile;
+    loadingPrefabs_.erase(name);
+    if (out && def.contains("children")) {
+        if (!def["children"].is_array()) error(file, out->path(), "children", "expected a list of objects");
+        else
+            for (const Json& c : def["children"]) createObject(b, c, out, out->path());
+    }
+    return out != nullptr;
+}
+
+void ContentLibrary::readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path,
+                                    const Json* overrides) {
+    const std::string& file = b.relativeFile.empty() ? b.file : b.relativeFile;
+    if (!list.is_array()) {
+        error(file, path, "components", "expected a list of components");
+        return;
+    }
+    for (const Json& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            error(file, path, "components", "each component is an object with a \"type\"");
+            continue;
+        }
+        std::string typeName = entry["type"].get<std::string>();
+        const TypeInfo* type = engine_.registry().find(typeName);
+        if (!type || !type->isBehaviour) {
+            error(file, path, typeName, "unknown component type " + typeName);
+            continue;
+        }
+        Json fields = entry;
+        fields.erase("type");
+        if (overrides && overrides->contains(typeName) && (*overrides)[typeName].is_object())
+            for (auto& [k, v] : (*overrides)[typeName].items()) fields[k] = v;
+        Behaviour* component = object.addComponent(*type);
+        if (!component) continue;
+        for (auto& [key, value] : fields.items()) {
+            std::string fieldName = typeName + "." + key;
+            if (key == "enabled") {
+                if (value.is_boolean()) component->setEnabled(value.get<bool>());
+                else error(file, path, fieldName, "expected true or false");
+                continue;
+            }
+            const FieldInfo* f = type->field(key);
+            if (!f) {
+                error(file, path, fieldName, "unknown field of " + typeName);
+                continue;
+            }
+            bool deferred = false;
+            ReadContext ctx;
+            ctx.where = fieldName;
+            ctx.resolve = [&](const std::string&, std::string&) -> Object* {
+                deferred = true;
+                return nullptr;
+            };
+            void* target = f->access(type->self(component));
+            bool ok = f->ops->read(target, value, ctx);
+            if (deferred) {
+                b.refs.push_back({component, f, value, path, fieldName, b.relativeRoot, file});
+            } else if (!ok) {
+                reportFieldErrors(*this, file, path, ctx);
+            }
+        }
+    }
+}
+
+void ContentLibrary::resolve(Build& b) {
+    for (Pending& p : b.refs) {
+        ReadContext ctx;
+        ctx.where = p.fieldName;
+        SceneObject* relative = p.relativeRoot;
+        ctx.resolve = [&](const std::string& text, std::string& err) -> Object* {
+            if (text.rfind("prefab:", 0) == 0) {
+                SceneObject* t = prefab(text.substr(7));
+                if (!t) err = "no prefab " + text.substr(7);
+                return t;
+            }
+            if (relative && text.rfind('@', 0) == 0) {
+                // Inside a prefab, paths start at the instance's root ("@" is the root itself).
+                std::string rest = text.substr(1), typeName;
+                if (auto hash = rest.find('#'); hash != std::string::npos) {
+                    typeName = rest.substr(hash + 1);
+                    rest = rest.substr(0, hash);
+                }
+                SceneObject* o = rest.empty() ? relative : relative->find(rest);
+                if (!o) return err = "reference " + text + " leads nowhere inside the prefab", nullptr;
+                if (typeName.empty()) return o;
+                if (Behaviour* c = findBehaviour(*o, typeName)) return c;
+                return err = "reference " + text + ": no " + typeName + " there", nullptr;
+            }
+            return resolveReference(engine_, b.scene, text, err);
+        };
+        const TypeInfo* type = p.component->type();
+        if (!p.field->ops->read(p.field->access(type->self(p.component)), p.value, ctx))
+            reportFieldErrors(*this, p.file, p.objectPath, ctx);
+    }
+    b.refs.clear();
+}
+
+SceneObject* ContentLibrary::prefab(const std::string& name) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    Json def = Json::object({{"prefab", name}});
+    Build b{(root_ / "prefabs" / (name + ".json")).string(), engine_.templateScene(), {}, nullptr, {}};
+    size_t before = errors_.size();
+    SceneObject* out = nullptr;
+    createFromPrefab(b, def, nullptr, "", out);
+    resolve(b);
+    if (errors_.size() != before) {
+        for (size_t i = before; i < errors_.size(); ++i) log::error("{}", errors_[i].text());
+        if (out) engine_.destroy(*out);
+        return nullptr;
+    }
+    prefabs_[name] = out;
+    return out;
+}
+
+std::vector<ContentError> ContentLibrary::checkAll() {
+    errors_.clear();
+    loadBuildList();
+    std::error_code ec;
+    for (const char* folder : {"scenes", "prefabs"}) {
+        fs::path dir = root_ / folder;
+        if (!fs::is_directory(dir, ec)) continue;
+        std::vector<fs::path> files;
+        for (auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            Scene scratch(engine_, f.stem().string(), -1);
+            if (std::string(folder) == "scenes") {
+                Json doc;
+                if (readFile(f, doc)) buildFromJson(doc, f.string(), scratch);
+            } else {
+                Build b{f.string(), scratch, {}, nullptr, {}};
+                SceneObject* out = nullptr;
+                createFromPrefab(b, Json::object({{"prefab", f.stem().string()}}), nullptr, "", out);
+                resolve(b);
+            }
+        }
+    }
+    for (const std::string& name : engine_.scenes().buildList())
+        if (!has(name)) error((root_ / "build.json").string(), "", "scenes", "scene " + name + " has no file");
+    return errors_;
+}
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/scene/scene_file.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace engine;
+
+enum class FileMood { Calm, Angry };
+
+struct FileRecord {
+    int32_t a = 0;
+    Ref<SceneObject> where;
+    static void describe(TypeBuilder<FileRecord>& t) { t.field("a", &FileRecord::a).field("where", &FileRecord::where); }
+};
+
+struct FileProbe : Behaviour {
+    int32_t count = 0;
+    float speed = 1.f;
+    std::string label;
+    FileMood mood = FileMood::Calm;
+    std::vector<int32_t> list;
+    FileRecord record;
+    Ref<SceneObject> target;
+    Ref<FileProbe> peer;
+    std::vector<Ref<SceneObject>> targets;
+    Vec3 offset;
+    MeshAsset mesh;
+
+    static void describe(TypeBuilder<FileProbe>& t) {
+        t.field("count", &FileProbe::count)
+            .field("speed", &FileProbe::speed)
+            .field("label", &FileProbe::label)
+            .field("mood", &FileProbe::mood)
+            .field("list", &FileProbe::list)
+            .field("record", &FileProbe::record)
+            .field("target", &FileProbe::target)
+            .field("peer", &FileProbe::peer)
+            .field("targets", &FileProbe::targets)
+            .field("offset", &FileProbe::offset)
+            .field("mesh", &FileProbe::mesh);
+    }
+};
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& r = Registry::global();
+        r.enumeration<FileMood>("FileMood").value("Calm", FileMood::Calm).value("Angry", FileMood::Angry);
+        r.record<FileRecord>("FileRecord");
+        r.add<FileProbe>("FileProbe");
+        root = std::filesystem::temp_directory_path() / ("fp_content_" + std::to_string(::getpid()) + "_" +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "prefabs");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+
+    Engine engine;
+    std::filesystem::path root;
+};
+
+TEST_F(SceneFileTest, ReadsEveryKindOfFieldAndResolvesReferencesInAnyOrder) {
+    ContentLibrary lib(engine, root);
+    Scene scene(engine, "S", -1);
+    ASSERT_TRUE(lib.buildFromText(R"({"name": "S", "objects": [
+        {"name": "Player", "tag": "Player", "layer": 3, "position": [0, 1, 0], "rotation": [0, 90, 0],
+         "components": [{"type": "FileProbe", "count": 3, "speed": 2.5, "label": "hi", "mood": "Angry",
+                         "list": [1, 2], "record": {"a": 7, "where": "@Level1/Spawner"},
+                         "target": "@Level1/Spawner", "peer": "@Level1/Spawner#FileProbe",
+                         "targets": ["@Level1", "@Player/Camera"], "offset": [1, 2, 3], "mesh": "box"}],
+         "children": [{"name": "Camera", "active": false}]},
+        {"name": "Level1", "children": [{"name": "Spawner", "components": [{"type": "FileProbe", "mood": 1}]}]}
+    ]})", "inline.json", scene))
+        << (lib.errors().empty() ? "" : lib.errors()[0].text());
+    SceneObject* player = scene.find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->tag(), "Player");
+    EXPECT_EQ(player->layer(), 3);
+    EXPECT_FALSE(scene.find("Player/Camera")->activeSelf());
+    auto* p = player->getComponent<FileProbe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->count, 3);
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_EQ(p->label, "hi");
+    EXPECT_EQ(p->mood, FileMood::Angry);
+    EXPECT_EQ(p->list, (std::vector<int32_t>{1, 2}));
+    SceneObject* spawner = scene.find("Level1/Spawner");
+    EXPECT_EQ(p->record.a, 7);
+    EXPECT_EQ(p->record.where.get(), spawner);
+    EXPECT_EQ(p->target.get(), spawner);
+    EXPECT_EQ(p->peer.get(), spawner->getComponent<FileProbe>());
+    ASSERT_EQ(p->targets.size(), 2u);
+    EXPECT_EQ(p->targets[1].get(), scene.find("Player/Camera"));
+    EXPECT_EQ(p->mesh.name, "box");
+    EXPECT_EQ(spawner->getComponent<FileProbe>()->mood, FileMood::Angry);
+}
+
+TEST_F(SceneFileTest, EveryErrorOfAFileIsReportedWithFileObjectAndField) {
+    ContentLibrary lib(engine, root);
+    Scene scene(engine, "S", -1);
+    EXPECT_FALSE(lib.buildFromText(R"({"name": "S", "objects": [
+        {"name": "A", "components": [{"type": "NoSuchType"},
+                                     {"type": "FileProbe", "nope": 1, "count": "three", "mood": "Sleepy",
+                                      "target": "@Missing/Thing", "list": [1, "x"]}]},
+        {"name": "B", "colour": 1, "prefab_": 2},
+        {"prefab": "absent", "name": "C"}
+    ]})", "bad.json", scene));
+    std::vector<std::string> texts;
+    for (auto& e : lib.errors()) texts.push_back(e.text());
+    const char* expected[] = {"bad.json: A: NoSuchType: unknown component type",
+                              "bad.json: A: FileProbe.nope: unknown field",
+                              "bad.json: A: FileProbe.count: expected an integer",
+                              "bad.json: A: FileProbe.mood: \"Sleepy\" is no member of FileMood",
+                              "bad.json: A: FileProbe.list[1]: expected an integer",
+                              "bad.json: B: colour: unknown key",
+                              "bad.json: (prefab instance): prefab: no prefab absent",
+                              "bad.json: A: FileProbe.target: reference @Missing/Thing leads nowhere"};
+    for (const char* want : expected) {
+        bool found = false;
+        for (auto& t : texts) found = found || t.find(want) != std::string::npos;
+        EXPECT_TRUE(found) << "missing: " << want;
+    }
+}
+
+TEST_F(SceneFileTest, MalformedJsonGivesTheLine) {
+    write("scenes/Broken.json", "{\"name\": \"Broken\",\n \"objects\": [\n {\"name\": }\n]}");
+    ContentLibrary lib(engine, root);
+    Scene scene(engine, "Broken", -1);
+    log::Capture capture;
+    EXPECT_FALSE(lib.build("Broken", scene));
+    ASSERT_EQ(lib.errors().size(), 1u);
+    EXPECT_EQ(lib.errors()[0].line, 3);
+    EXPECT_NE(lib.errors()[0].text().find("Broken.json:3: malformed JSON"), std::string::npos);
+    EXPECT_EQ(capture.errors(), 1);
+}
+
+TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndRelativeReferencesAndCycleIsAnError) {
+    write("prefabs/tank.json", R"({"name": "tank", "components": [{"type": "FileProbe", "count": 1, "target": "@Turret"}],
+                                   "children": [{"name": "Turret"}]})");
+    write("prefabs/loop.json", R"({"name": "loop", "children": [{"prefab": "loop", "name": "inner"}]})");
+    ContentLibrary lib(engine, root);
+    Scene scene(engine, "S", -1);
+    ASSERT_TRUE(lib.buildFromText(R"({"name": "S", "objects": [
+        {"prefab": "tank", "name": "Tank1", "position": [10, 0, 40], "overrides": {"FileProbe": {"count": 2}},
+         "children": [{"name": "Flag"}]}]})", "s.json", scene))
+        << lib.errors()[0].text();
+    SceneObject* tank = scene.find("Tank1");
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(tank->transform().localPosition(), (Vec3{10, 0, 40}));
+    auto* probe = tank->getComponent<FileProbe>();
+    EXPECT_EQ(probe->count, 2);
+    EXPECT_EQ(probe->target.get(), scene.find("Tank1/Turret"));
+    EXPECT_NE(scene.find("Tank1/Flag"), nullptr);
+
+    SceneObject* templ = lib.prefab("tank");
+    ASSERT_NE(templ, nullptr);
+    SceneObject* copy = engine.instantiate(*templ, Vec3{1, 2, 3});
+    EXPECT_EQ(copy->getComponent<FileProbe>()->target.get(), copy->find("Turret"));
+
+    Scene other(engine, "T", -1);
+    EXPECT_FALSE(lib.buildFromText(R"({"name": "T", "objects": [{"prefab": "loop", "name": "L"}]})", "t.json", other));
+    bool cycle = false;
+    for (auto& e : lib.errors()) cycle = cycle || e.message.find("contains itself") != std::string::npos;
+    EXPECT_TRUE(cycle);
+}
+
+}  // namespace
