@@ -5,6 +5,12 @@
 #include "app/run_options.h"
 
 namespace app {
+namespace {
+int usageError(const std::string& message) {
+    std::cerr << "firingpoint: " << message << "\n" << "Run 'firingpoint --help' for the options.\n";
+    return 2;
+}
+}  // namespace
 
 int parseCommandLine(int argc, char** argv, RunOptions& out) {
     CLI::App cli{"Firing Point: a first-person rocket-launcher shooting game", "firingpoint"};
@@ -17,23 +23,40 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     cli.add_option("--save", out.savePath, "the progress file (default: the user's data directory)");
     cli.add_option("--log", out.logLevel, "lowest log level: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    auto* scene = cli.add_option("--scene", out.scene, "start in this scene instead of the first of the build list");
+    auto* mode = cli.add_option("--mode", out.mode, "start a level of this mode (1 FlyStrike, 2 TankMode, 3 WaterStrike, 4 Destruction)")
+                     ->check(CLI::Range(1, 4));
+    auto* level = cli.add_option("--level", out.level, "the level index (from 0) to start with --mode")->check(CLI::Range(0, 10));
+    cli.add_option("--gun", out.gun, "the launcher index (from 0) to take into the level")->check(CLI::Range(0, 6));
+    scene->excludes(mode);
+    level->needs(mode);
+    mode->needs(level);
+    cli.add_option("--ads", out.ads, "advert simulation: ready, none, skip or fail")
+        ->check(CLI::IsMember({"ready", "none", "skip", "fail"}));
+    cli.add_option("--platform", out.platform, "the platform the game believes it runs on: desktop, android or ios")
+        ->check(CLI::IsMember({"desktop", "android", "ios"}));
+    cli.add_flag("--autoplay", out.autoplay, "the autopilot confirms dialogs, aims at hostile targets and fires");
+
+    auto* scenario = cli.add_subcommand("scenario", "run scenario scripts; prints \"N passed, M failed\"");
+    scenario->add_option("files", out.files, "scenario files")->required()->check(CLI::ExistingFile);
+    auto* check = cli.add_subcommand("check-content", "validate every scene and prefab of content/");
+    auto* describe = cli.add_subcommand("describe", "print the registered fields and methods of a type (all when none)");
+    describe->add_option("type", out.describeType, "a registered type name");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         std::cout << cli.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "firingpoint: " << e.what() << "\n" << "Run 'firingpoint --help' for the options.\n";
-        return 2;
+        return usageError(e.what());
     }
-    const char* wrong = nullptr;
-    if (frames->count() && out.frames < 0) wrong = "--frames: must be 0 or more";
-    else if (seconds->count() && !(out.seconds >= 0)) wrong = "--seconds: must be 0 or more";
-    else if (!(out.dt >= 0.0001f && out.dt <= 1.f)) wrong = "--dt: must be between 0.0001 and 1";
-    if (wrong) {
-        std::cerr << "firingpoint: " << wrong << "\n" << "Run 'firingpoint --help' for the options.\n";
-        return 2;
-    }
+    if (scenario->parsed()) out.command = Command::Scenario;
+    if (check->parsed()) out.command = Command::CheckContent;
+    if (describe->parsed()) out.command = Command::Describe;
+
+    if (frames->count() && out.frames < 0) return usageError("--frames: must be 0 or more");
+    if (seconds->count() && !(out.seconds >= 0)) return usageError("--seconds: must be 0 or more");
+    if (!(out.dt >= 0.0001f && out.dt <= 1.f)) return usageError("--dt: must be between 0.0001 and 1");
     return -1;
 }
 

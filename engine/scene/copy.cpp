@@ -11,7 +11,9 @@ struct CopyPair {
     const TypeInfo* type;
 };
 
-void copyTree(const SceneObject& from, SceneObject& to, RefRemap& map, std::vector<CopyPair>& pairs) {
+// COPY_ROOT is skipped where met: a copy made under its own original (or one of its children) is a child there.
+void copyTree(const SceneObject& from, SceneObject& to, const SceneObject& copyRoot, RefRemap& map,
+              std::vector<CopyPair>& pairs) {
     to.setTag(from.tag());
     to.setLayer(from.layer());
     to.transform().setLocalPosition(from.transform().localPosition());
@@ -34,10 +36,10 @@ void copyTree(const SceneObject& from, SceneObject& to, RefRemap& map, std::vect
         to.attach(std::move(copy));
     }
     for (SceneObject* c : from.children()) {
-        if (c->removing()) continue;
+        if (c->removing() || c == &copyRoot) continue;
         SceneObject& child = to.scene().createObject(c->name(), &to);
         if (!c->activeSelf()) child.setActive(false);
-        copyTree(*c, child, map, pairs);
+        copyTree(*c, child, copyRoot, map, pairs);
     }
 }
 
@@ -52,7 +54,7 @@ SceneObject* Engine::instantiate(const SceneObject& templ, std::optional<Vec3> p
     root.activeInHierarchy_ = false;
     RefRemap map;
     std::vector<CopyPair> pairs;
-    copyTree(templ, root, map, pairs);
+    copyTree(templ, root, root, map, pairs);
     for (auto& [copy, type] : pairs)
         for (const FieldInfo& f : type->fields)
             if (f.ops->remap) f.ops->remap(f.access(type->self(copy)), map);

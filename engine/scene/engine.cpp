@@ -165,7 +165,8 @@ void Engine::endOfFrame() {
     if (!pendingSceneName_.empty()) {
         std::string name = std::exchange(pendingSceneName_, {});
         auto next = std::make_unique<Scene>(*this, name, sceneManager_.indexOf(name));
-        if (sceneManager_.build(name, *next)) swapScene(std::move(next));
+        auto builder = std::exchange(pendingBuilder_, {});
+        if (builder ? builder(*next) : sceneManager_.build(name, *next)) swapScene(std::move(next));
     } else {
         advanceAsyncLoad();
     }
@@ -331,7 +332,13 @@ bool Engine::loadScene(const std::string& name) {
         return false;
     }
     pendingSceneName_ = name;
+    pendingBuilder_ = {};
     return true;
+}
+
+void Engine::loadScene(const std::string& name, std::function<bool(Scene&)> builder) {
+    pendingSceneName_ = name.empty() ? std::string("(unnamed)") : name;
+    pendingBuilder_ = std::move(builder);
 }
 
 bool Engine::loadScene(int32_t buildIndex) {

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/timers.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -91,6 +92,8 @@ public:
     bool loadScene(const std::string& name);
     /// The same by build index.
     bool loadScene(int32_t buildIndex);
+    /// Replaces the active scene at the end of this frame by one named NAME that BUILDER fills (scenarios use it).
+    void loadScene(const std::string& name, std::function<bool(Scene&)> builder);
     /// Starts an asynchronous load; null (logged) when NAME is unknown.
     std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
     /// Makes the first scene of the build list (or an empty one) active now, before the first frame.
@@ -153,6 +156,7 @@ private:
     std::vector<Ref<Object>> pendingRemovals_;
     std::unique_ptr<Scene> pendingScene_;
     std::string pendingSceneName_;
+    std::function<bool(Scene&)> pendingBuilder_;
     std::shared_ptr<AsyncLoad> asyncLoad_;
     std::unique_ptr<Scene> asyncScene_;
     struct FrameWait {

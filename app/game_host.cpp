@@ -1,0 +1,60 @@
+#include "app/game_host.h"
+
+#include "engine/core/log.h"
+#include "engine/math/random.h"
+#include "engine/platform/progress.h"
+#include "game/register_game_types.h"
+
+namespace app {
+
+// Coalesces a frame's store writes into one atomic save at the end of the frame.
+class GameHost::Saver : public engine::Subsystem {
+public:
+    explicit Saver(engine::ProgressStore& store) : store_(store) {}
+    void endFrame(engine::Engine&) override { store_.flush(); }
+
+private:
+    engine::ProgressStore& store_;
+};
+
+std::filesystem::path findContentRoot() {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file("content/build.json", ec)) return "content";
+    return FP_SOURCE_CONTENT_DIR;
+}
+
+GameHost::GameHost(const HostOptions& options)
+    : content_(engine_, options.contentRoot.empty() ? findContentRoot() : options.contentRoot) {
+    engine::random().seed(options.seed);
+    if (options.memoryStore) {
+        store_ = std::make_unique<engine::ProgressStore>("memory/progress.json", memoryFs_);
+    } else {
+        store_ = std::make_unique<engine::ProgressStore>(
+            options.savePath.empty() ? engine::defaultProgressPath() : options.savePath);
+    }
+    if (!options.memoryStore) store_->load();
+    store_->setCoalescing(true);
+    engine::setProgress(store_.get());
+    saver_ = std::make_unique<Saver>(*store_);
+    engine_.addSubsystem(*saver_);
+
+    game::registerGameTypes(engine_.registry());
+    engine_.scenes().addSource(content_);
+}
+
+GameHost::~GameHost() {
+    store_->flush();
+    engine_.removeSubsystem(*saver_);
+    engine::setProgress(nullptr);
+}
+
+void GameHost::start() {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(content_.root() / "build.json", ec)) {
+        if (!content_.loadBuildList())
+            for (auto& e : content_.errors()) engine::log::error("{}", e.text());
+    }
+    engine_.startFirstScene();
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// Everything one run of the game needs, wired together: the engine, its services, the content folder and
+// the progress store. The headless runner, the scenario runner and the desktop each make one.
+#pragma once
+#include "engine/platform/file_system.h"
+#include "engine/platform/progress_store.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_file.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace app {
+
+struct HostOptions {
+    std::filesystem::path contentRoot;  // empty: findContentRoot()
+    std::string savePath;               // empty: the user's data directory
+    bool memoryStore = false;           // keep progress in memory only (scenarios, tests)
+    uint32_t seed = 1;
+};
+
+/// The content folder: next to the working directory, else the source tree this binary was built from.
+std::filesystem::path findContentRoot();
+
+class GameHost {
+public:
+    explicit GameHost(const HostOptions& options);
+    ~GameHost();
+
+    engine::Engine& engine() { return engine_; }
+    engine::ContentLibrary& content() { return content_; }
+    engine::ProgressStore& store() { return *store_; }
+
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet).
+    void start();
+
+private:
+    class Saver;
+    engine::Engine engine_;
+    engine::ContentLibrary content_;
+    engine::MemoryFileSystem memoryFs_;
+    std::unique_ptr<engine::ProgressStore> store_;
+    std::unique_ptr<Saver> saver_;
+};
+
+}  // namespace app

@@ -1,0 +1,19 @@
+// The scenario steps that drive engine services: input, the advert simulation and the platform id.
+#pragma once
+#include "engine/scene/engine.h"
+
+#include <string>
+
+namespace app {
+
+class ScenarioServices {
+public:
+    explicit ScenarioServices(engine::Engine& engine) : engine_(engine) {}
+    /// Carries out ACTION ("hold", "release", "tap", "axis", "key", "ads", "platform"); false with WHY.
+    bool apply(const std::string& action, const engine::Json& step, std::string& why);
+
+private:
+    engine::Engine& engine_;
+};
+
+}  // namespace app

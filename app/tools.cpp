@@ -1,0 +1,52 @@
+#include "app/tools.h"
+
+#include "app/game_host.h"
+
+#include <cstdio>
+
+namespace app {
+
+int checkContent() {
+    HostOptions opts;
+    opts.memoryStore = true;
+    GameHost host(opts);
+    auto errors = host.content().checkAll();
+    for (auto& e : errors) std::printf("%s\n", e.text().c_str());
+    std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), errors.size(), errors.size() == 1 ? "" : "s");
+    return errors.empty() ? 0 : 1;
+}
+
+namespace {
+void describe(const engine::TypeInfo& t) {
+    std::printf("%s%s", t.name.c_str(), t.isBehaviour ? "" : " (record)");
+    if (!t.bases.empty()) std::printf(" : %s", t.bases.front().c_str());
+    std::printf("\n");
+    for (auto& f : t.fields) std::printf("  field  %-24s %s\n", f.name.c_str(), f.ops->typeName().c_str());
+    for (auto& m : t.methods)
+        std::printf("  method %s(%s)%s\n", m.name.c_str(), m.argType.c_str(), m.returnsRoutine ? " routine" : "");
+}
+}  // namespace
+
+int describeTypes(const std::string& type) {
+    HostOptions opts;
+    opts.memoryStore = true;
+    GameHost host(opts);
+    auto& registry = host.engine().registry();
+    if (!type.empty()) {
+        const engine::TypeInfo* t = registry.find(type);
+        if (!t) {
+            std::fprintf(stderr, "firingpoint: no registered type %s\n", type.c_str());
+            return 1;
+        }
+        describe(*t);
+        return 0;
+    }
+    for (const engine::TypeInfo* t : registry.types()) describe(*t);
+    for (const engine::EnumInfo* e : registry.enums()) {
+        std::printf("%s (enum)\n", e->name.c_str());
+        for (auto& [name, v] : e->members) std::printf("  %s = %d\n", name.c_str(), v);
+    }
+    return 0;
+}
+
+}  // namespace app

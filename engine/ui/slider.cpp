@@ -1,0 +1,89 @@
+#include "engine/ui/slider.h"
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Slider::describe(TypeBuilder<Slider>& type) {
+    type.field("minValue", &Slider::minValue_)
+        .field("maxValue", &Slider::maxValue_)
+        .field("wholeNumbers", &Slider::wholeNumbers_)
+        .field("value", &Slider::value_)
+        .field("interactable", &Slider::interactable)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .method("setValue", &Slider::setValue);
+}
+
+// A range given upside down still bounds the value.
+float Slider::fit(float v) const {
+    const float lo = std::min(minValue_, maxValue_);
+    const float hi = std::max(minValue_, maxValue_);
+    v = std::isnan(v) ? lo : clamp(v, lo, hi);
+    return wholeNumbers_ ? roundHalfEven(v) : v;
+}
+
+float Slider::value() const { return fit(value_); }
+
+float Slider::normalizedValue() const {
+    return minValue_ == maxValue_ ? 0.f : (value() - minValue_) / (maxValue_ - minValue_);
+}
+
+void Slider::change(float next, float before, bool notify) {
+    value_ = next;
+    if (!notify || next == before) return;
+    // A binding that sets this slider again must not call itself without end: that change is kept, not re-announced.
+    if (notifying_) return;
+    notifying_ = true;
+    invokeUiCalls(onValueChanged, *this, "onValueChanged", next);
+    notifying_ = false;
+}
+
+void Slider::setValue(float v) {
+    if (std::isnan(v)) {
+        log::error("{}: slider value is not a number; ignored", debugName());
+        return;
+    }
+    change(fit(v), value(), true);
+}
+
+void Slider::setValueWithoutNotify(float v) {
+    if (std::isnan(v)) {
+        log::error("{}: slider value is not a number; ignored", debugName());
+        return;
+    }
+    change(fit(v), value(), false);
+}
+
+void Slider::setMinValue(float v) {
+    if (std::isnan(v)) {
+        log::error("{}: slider minValue is not a number; ignored", debugName());
+        return;
+    }
+    const float before = value();
+    minValue_ = v;
+    change(fit(before), before, true);
+}
+
+void Slider::setMaxValue(float v) {
+    if (std::isnan(v)) {
+        log::error("{}: slider maxValue is not a number; ignored", debugName());
+        return;
+    }
+    const float before = value();
+    maxValue_ = v;
+    change(fit(before), before, true);
+}
+
+void Slider::setWholeNumbers(bool on) {
+    const float before = value();
+    wholeNumbers_ = on;
+    change(fit(before), before, true);
+}
+
+void Slider::onCreate() { value_ = value(); }
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// A slider: a value inside a range, optionally whole numbers only, that calls its bindings when it changes.
+#pragma once
+#include "engine/scene/behaviour.h"
+#include "engine/ui/ui_call.h"
+
+namespace engine {
+
+class Slider : public Behaviour {
+public:
+    // Scene data
+    bool interactable = true;            // the pointer may drag it (code may always set it)
+    std::vector<UiCall> onValueChanged;  // called with the new value
+
+    /// The value, always inside the range (and whole when asked), whatever was written into the data.
+    float value() const;
+    /// Sets the value, limited to the range and rounded when whole numbers are asked; a change calls the bindings.
+    void setValue(float value);
+    /// The same without calling the bindings.
+    void setValueWithoutNotify(float value);
+    /// The value as a fraction of the range (0 when the range is empty).
+    float normalizedValue() const;
+
+    float minValue() const { return minValue_; }
+    float maxValue() const { return maxValue_; }
+    bool wholeNumbers() const { return wholeNumbers_; }
+    /// Change the range or the rounding; a value that no longer fits is moved and the bindings are called.
+    void setMinValue(float v);
+    void setMaxValue(float v);
+    void setWholeNumbers(bool on);
+
+    static void describe(TypeBuilder<Slider>& type);
+
+private:
+    void onCreate() override;
+    float fit(float v) const;
+    void change(float next, float before, bool notify);
+
+    float minValue_ = 0.f;
+    float maxValue_ = 1.f;
+    bool wholeNumbers_ = false;
+    float value_ = 0.f;
+    bool notifying_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+# A failing scenario must exit 1 and say what was expected and what was found.
+execute_process(COMMAND ${GAME} scenario ${SCENARIO} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "exit code ${rc}, wanted 1\n${out}${err}")
+endif()
+foreach(want "step 2 \\(Cash\\): expected 600, found 5" "step 3 \\(scene\\): expected \"MainMenu\"" "1 passed, 2 failed")
+  if(NOT out MATCHES "${want}")
+    message(FATAL_ERROR "output lacks '${want}':\n${out}")
+  endif()
+endforeach()
