@@ -141,7 +141,7 @@ private:
                 if (!in) return broken(n, action, "cannot read " + p.string());
                 try {
                     doc = Json::parse(in);
-                } catch (const Json::parse_error& ex) {
+                } catch (const Json::exception& ex) {
                     return broken(n, action, p.string() + ": " + ex.what());
                 }
                 where = p.string();
@@ -302,7 +302,7 @@ void runScenarioFile(const std::string& file, ScenarioTotals& totals) {
     Json doc;
     try {
         doc = Json::parse(in);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         ++totals.failed;
         std::printf("%s: malformed JSON: %s\n", file.c_str(), e.what());
         return;

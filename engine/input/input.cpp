@@ -1,9 +1,9 @@
 #include "engine/input/input.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
-
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -11,7 +11,9 @@ constexpr const char* kKeyNames[] = {"Delete", "Escape", "Return", "Space", "Bac
                                      "Tab",    "Left",   "Right",  "Up",    "Down"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
-bool validKey(Key key) { return key >= Key::Delete && key < Key::Count; }
+bool validKey(Key key) {
+    return key >= Key::Delete && key < Key::Count;
+}
 }  // namespace
 
 std::optional<Key> keyFromName(std::string_view name) {
@@ -20,7 +22,9 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* keyName(Key key) { return validKey(key) ? kKeyNames[static_cast<int>(key)] : "?"; }
+const char* keyName(Key key) {
+    return validKey(key) ? kKeyNames[static_cast<int>(key)] : "?";
+}
 
 void Input::Switch::write(bool on) {
     if (on && !down) wentDown = true;
@@ -51,7 +55,9 @@ const Input::Switch* Input::findButton(std::string_view name) const {
     return it == buttons_.end() ? nullptr : &it->second;
 }
 
-const Input::Switch* Input::findKey(Key key) const { return validKey(key) ? &keys_[static_cast<int>(key)] : nullptr; }
+const Input::Switch* Input::findKey(Key key) const {
+    return validKey(key) ? &keys_[static_cast<int>(key)] : nullptr;
+}
 
 Input::Switch* Input::writableKey(Key key) {
     if (validKey(key)) return &keys_[static_cast<int>(key)];

@@ -2,13 +2,13 @@
 // keyboard, mouse and fingers onto it; tests, scenarios and the autopilot write it directly. Everything written
 // is latched at the start of the next frame, so every behaviour of a frame reads the same state.
 #pragma once
-#include "engine/scene/engine.h"
-
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/scene/engine.h"
 
 namespace engine {
 
@@ -66,11 +66,11 @@ public:
 
 private:
     struct Switch {
-        bool down = false;        // the writer's state
-        bool wentDown = false;    // a press was written since the last latch
-        bool held = false;        // latched
-        bool pressed = false;     // latched
-        bool released = false;    // latched
+        bool down = false;      // the writer's state
+        bool wentDown = false;  // a press was written since the last latch
+        bool held = false;      // latched
+        bool pressed = false;   // latched
+        bool released = false;  // latched
         void write(bool on);
         void latch();
     };

@@ -155,6 +155,8 @@ Version parse(const std::string& text) {
     } catch (const nlohmann::json::parse_error& e) {
         return damaged("not valid JSON, stops at byte " + std::to_string(e.byte) + " of " +
                        std::to_string(text.size()));
+    } catch (const nlohmann::json::exception& e) {
+        return damaged(std::string("not valid JSON: ") + e.what());  // a number too large for a double, say
     }
     if (!doc.is_object()) return damaged("not a progress file: no JSON object");
     auto format = doc.find("format");

@@ -193,11 +193,17 @@ void Engine::advanceAsyncLoad() {
 }
 
 namespace {
+// The hooks may add children or behaviours to the tree being walked: walk a copy of the children, and only
+// the behaviours there were when the walk began (later ones were never created, so they need no onDestroy).
 void runDestroyHooks(Engine& engine, SceneObject& o) {
-    for (SceneObject* c : o.children()) runDestroyHooks(engine, *c);
-    for (auto& b : o.behaviours()) {
-        if (!b->isCreated()) continue;
-        engine.guarded(*b, "onDestroy", [&] { b->onDestroy(); });
+    const std::vector<SceneObject*> children = o.children();
+    for (SceneObject* c : children)
+        if (c->parent() == &o) runDestroyHooks(engine, *c);
+    const size_t count = o.behaviours().size();
+    for (size_t i = 0; i < count && i < o.behaviours().size(); ++i) {
+        Behaviour& b = *o.behaviours()[i];
+        if (!b.isCreated()) continue;
+        engine.guarded(b, "onDestroy", [&] { b.onDestroy(); });
     }
 }
 
@@ -239,14 +245,18 @@ void Engine::removeNow(Behaviour& b) {
 }
 
 void Engine::swapScene(std::unique_ptr<Scene> next) {
-    std::unique_ptr<Scene> old = std::move(active_);
-    for (SceneObject* r : std::vector<SceneObject*>(old->roots_)) {
+    // The old scene stays the active one while its own hooks run, so lookups from them still work; it is no
+    // longer live, so nothing made from those hooks comes to life in it.
+    Scene& old = *active_;
+    old.live_ = false;
+    const std::vector<SceneObject*> roots = old.roots_;
+    for (SceneObject* r : roots) {
         r->removing_ = true;
         r->updateActive(false);
     }
-    for (SceneObject* r : std::vector<SceneObject*>(old->roots_)) runDestroyHooks(*this, *r);
-    old.reset();
-    active_ = std::move(next);
+    for (SceneObject* r : roots) runDestroyHooks(*this, *r);
+    std::unique_ptr<Scene> gone = std::exchange(active_, std::move(next));
+    gone.reset();
     time_.markSceneLoaded();
     active_->goLive();
     for (Subsystem* s : subsystems_) s->sceneChanged(*this);

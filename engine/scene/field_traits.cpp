@@ -119,6 +119,8 @@ bool readFloats(const Json& value, ReadContext& ctx, float* out, int minCount, i
         return ctx.fail(std::string("expected ") + what), false;
     for (size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) return ctx.fail(std::string("expected numbers in ") + what), false;
+        double d = value[i].get<double>();
+        if (!(d >= -3.4e38 && d <= 3.4e38)) return ctx.fail(std::string("number out of range in ") + what), false;
     }
     for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
     return true;

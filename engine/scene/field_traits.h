@@ -123,7 +123,9 @@ struct FieldTraits<float> {
     static Json write(const float& v) { return v; }
     static bool read(float& v, const Json& j, ReadContext& ctx) {
         if (!j.is_number()) return ctx.fail("expected a number"), false;
-        v = j.get<float>();
+        double d = j.get<double>();
+        if (!(d >= -3.4e38 && d <= 3.4e38)) return ctx.fail("number out of range"), false;
+        v = static_cast<float>(d);
         return true;
     }
 };

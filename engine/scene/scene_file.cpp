@@ -123,6 +123,9 @@ bool ContentLibrary::readFile(const fs::path& path, Json& out) {
     } catch (const Json::parse_error& e) {
         error(path.string(), "", "", std::string("malformed JSON: ") + e.what(), lineOf(text, e.byte));
         return false;
+    } catch (const Json::exception& e) {
+        error(path.string(), "", "", std::string("malformed JSON: ") + e.what());
+        return false;
     }
 }
 
@@ -168,6 +171,9 @@ bool ContentLibrary::buildFromText(const std::string& text, const std::string& f
         return buildFromJson(Json::parse(text), file, scene);
     } catch (const Json::parse_error& e) {
         error(file, "", "", std::string("malformed JSON: ") + e.what(), lineOf(text, e.byte));
+        return false;
+    } catch (const Json::exception& e) {
+        error(file, "", "", std::string("malformed JSON: ") + e.what());
         return false;
     }
 }

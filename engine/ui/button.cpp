@@ -3,7 +3,9 @@
 namespace engine {
 
 void Button::describe(TypeBuilder<Button>& type) {
-    type.field("interactable", &Button::interactable).field("onClick", &Button::onClick).method("click", &Button::click);
+    type.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .method("click", &Button::click);
 }
 
 bool Button::click() {

@@ -1,10 +1,10 @@
 #include "engine/ui/graphic.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
-
-#include <cmath>
 
 namespace engine {
 
@@ -36,7 +36,9 @@ float Graphic::currentAlpha() const {
     return t >= 1.f ? fadeTo_ : lerpUnclamped(fadeFrom_, fadeTo_, t);
 }
 
-bool Graphic::isFading() const { return fadeDuration_ > 0.f && progress() < 1.f; }
+bool Graphic::isFading() const {
+    return fadeDuration_ > 0.f && progress() < 1.f;
+}
 
 Color Graphic::drawnColor() const {
     Color c = color;

@@ -1,10 +1,10 @@
 #include "engine/ui/gui.h"
 
-#include "engine/math/mathf.h"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+#include "engine/math/mathf.h"
 
 namespace engine {
 namespace {
@@ -35,8 +35,12 @@ float horizontalScrollbar(Rect area, float value, float thumbSize, float leftVal
     return limit(value, leftValue, rightValue);
 }
 
-void dragNextScrollbar(float value) { state().dragged = value; }
+void dragNextScrollbar(float value) {
+    state().dragged = value;
+}
 
-void setScrollbarHandler(std::function<float(const ScrollbarCall&)> handler) { state().handler = std::move(handler); }
+void setScrollbarHandler(std::function<float(const ScrollbarCall&)> handler) {
+    state().handler = std::move(handler);
+}
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 // Headless nothing is drawn; the desktop installs a handler that draws and reads the pointer, and a test or the
 // desktop can give the value the user dragged to.
 #pragma once
-#include "engine/ui/rect.h"
-
 #include <functional>
+
+#include "engine/ui/rect.h"
 
 namespace engine {
 

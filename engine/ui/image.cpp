@@ -1,9 +1,9 @@
 #include "engine/ui/image.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
-
-#include <cmath>
 
 namespace engine {
 
@@ -20,7 +20,9 @@ void Image::describe(TypeBuilder<Image>& type) {
 }
 
 // Data is written straight into the field (files, copies, scenarios), so the reader limits it too.
-float Image::fillAmount() const { return std::isnan(fillAmount_) ? 0.f : clamp01(fillAmount_); }
+float Image::fillAmount() const {
+    return std::isnan(fillAmount_) ? 0.f : clamp01(fillAmount_);
+}
 
 void Image::setFillAmount(float amount) {
     if (std::isnan(amount)) {
@@ -30,6 +32,8 @@ void Image::setFillAmount(float amount) {
     fillAmount_ = clamp01(amount);
 }
 
-void Image::onCreate() { fillAmount_ = fillAmount(); }
+void Image::onCreate() {
+    fillAmount_ = fillAmount();
+}
 
 }  // namespace engine

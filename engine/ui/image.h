@@ -16,7 +16,7 @@ public:
     SpriteAsset sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
-    int32_t fillOrigin = 0;      // the edge or corner the fill starts from, counted as the drawing side lists them
+    int32_t fillOrigin = 0;  // the edge or corner the fill starts from, counted as the drawing side lists them
     bool fillClockwise = true;
     bool preserveAspect = false;
 

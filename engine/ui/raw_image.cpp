@@ -3,7 +3,9 @@
 namespace engine {
 
 void RawImage::describe(TypeBuilder<RawImage>& type) {
-    type.field("texture", &RawImage::texture).field<Color>("color", &RawImage::color).field("uvRect", &RawImage::uvRect);
+    type.field("texture", &RawImage::texture)
+        .field<Color>("color", &RawImage::color)
+        .field("uvRect", &RawImage::uvRect);
 }
 
 }  // namespace engine

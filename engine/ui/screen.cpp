@@ -14,8 +14,12 @@ ScreenSize& size() {
 }
 }  // namespace
 
-int32_t Screen::width() { return size().width; }
-int32_t Screen::height() { return size().height; }
+int32_t Screen::width() {
+    return size().width;
+}
+int32_t Screen::height() {
+    return size().height;
+}
 
 void Screen::setSize(int32_t width, int32_t height) {
     if (width < 1 || height < 1) {
@@ -25,8 +29,12 @@ void Screen::setSize(int32_t width, int32_t height) {
     size() = {width, height};
 }
 
-Rect Screen::rect() { return {0.f, 0.f, static_cast<float>(size().width), static_cast<float>(size().height)}; }
+Rect Screen::rect() {
+    return {0.f, 0.f, static_cast<float>(size().width), static_cast<float>(size().height)};
+}
 
-Rect Screen::flipped(Rect r) { return {r.x, static_cast<float>(size().height) - r.y - r.height, r.width, r.height}; }
+Rect Screen::flipped(Rect r) {
+    return {r.x, static_cast<float>(size().height) - r.y - r.height, r.width, r.height};
+}
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 // The size of the screen (or window) in pixels, for layout and the immediate-mode GUI. One per process:
 // the desktop sets it when the window changes, tests set what they need.
 #pragma once
-#include "engine/ui/rect.h"
-
 #include <cstdint>
+
+#include "engine/ui/rect.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/ui/slider.h"
 
-#include "engine/core/log.h"
-#include "engine/math/mathf.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
 
 namespace engine {
 
@@ -26,7 +26,9 @@ float Slider::fit(float v) const {
     return wholeNumbers_ ? roundHalfEven(v) : v;
 }
 
-float Slider::value() const { return fit(value_); }
+float Slider::value() const {
+    return fit(value_);
+}
 
 float Slider::normalizedValue() const {
     return minValue_ == maxValue_ ? 0.f : (value() - minValue_) / (maxValue_ - minValue_);
@@ -84,6 +86,8 @@ void Slider::setWholeNumbers(bool on) {
     change(fit(before), before, true);
 }
 
-void Slider::onCreate() { value_ = value(); }
+void Slider::onCreate() {
+    value_ = value();
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 // A text label.
 #pragma once
-#include "engine/ui/graphic.h"
-
 #include <string>
+
+#include "engine/ui/graphic.h"
 
 namespace engine {
 

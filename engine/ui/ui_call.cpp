@@ -17,11 +17,16 @@ void UiCall::describe(TypeBuilder<UiCall>& type) {
 
 Value UiCall::fixedArgument() const {
     switch (argument) {
-        case UiArgument::None: return {};
-        case UiArgument::Bool: return boolArgument;
-        case UiArgument::Int: return intArgument;
-        case UiArgument::Float: return floatArgument;
-        case UiArgument::String: return stringArgument;
+        case UiArgument::None:
+            return {};
+        case UiArgument::Bool:
+            return boolArgument;
+        case UiArgument::Int:
+            return intArgument;
+        case UiArgument::Float:
+            return floatArgument;
+        case UiArgument::String:
+            return stringArgument;
     }
     return {};
 }

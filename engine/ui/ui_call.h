@@ -1,11 +1,11 @@
 // A binding of a user-interface event (a button's click, a slider's change) to a method called by name on the
 // behaviours of a target object, through the registry.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ enum class UiArgument : int32_t { None, Bool, Int, Float, String };
 
 struct UiCall {
     Ref<SceneObject> target;
-    std::string component;        // a registered type name; empty: every behaviour of the target with the method
+    std::string component;  // a registered type name; empty: every behaviour of the target with the method
     std::string method;
     UiArgument argument = UiArgument::None;
     bool boolArgument = false;

@@ -9,11 +9,11 @@ namespace engine {
 class UiRect : public Behaviour {
 public:
     // Scene data. Anchors and pivot are fractions of the parent's rectangle; the rest are pixels.
-    Vec2 anchorMin{0.5f, 0.5f};         // where the lower left corner is anchored
-    Vec2 anchorMax{0.5f, 0.5f};         // where the upper right corner is anchored
-    Vec2 pivot{0.5f, 0.5f};             // the point of this rectangle that anchoredPosition places
-    Vec2 anchoredPosition{0.f, 0.f};    // the pivot's offset from its place between the anchors
-    Vec2 sizeDelta{100.f, 100.f};       // the size beyond the anchors' span (the size itself when they meet)
+    Vec2 anchorMin{0.5f, 0.5f};       // where the lower left corner is anchored
+    Vec2 anchorMax{0.5f, 0.5f};       // where the upper right corner is anchored
+    Vec2 pivot{0.5f, 0.5f};           // the point of this rectangle that anchoredPosition places
+    Vec2 anchoredPosition{0.f, 0.f};  // the pivot's offset from its place between the anchors
+    Vec2 sizeDelta{100.f, 100.f};     // the size beyond the anchors' span (the size itself when they meet)
 
     /// This rectangle in screen pixels.
     Rect rect() const;

@@ -1,14 +1,14 @@
 // The touch-controls layer: what behaviours read in a frame after writers set buttons, keys and axes.
 #include "engine/input/input.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace {
 
@@ -55,12 +55,24 @@ TEST_F(InputTest, ButtonPressesAreLatchedPerFrame) {
     auto nothing = [](Input&) {};
     const std::vector<SwitchCase> cases = {
         {"press, hold, release", {{down, "HP-"}, {nothing, "H--"}, {nothing, "H--"}, {up, "--R"}, {nothing, "---"}}},
-        {"down and up between two frames", {{[&](Input& in) { down(in); up(in); }, "HP-"}, {nothing, "--R"},
-                                            {nothing, "---"}}},
+        {"down and up between two frames",
+         {{[&](Input& in) {
+               down(in);
+               up(in);
+           },
+           "HP-"},
+          {nothing, "--R"},
+          {nothing, "---"}}},
         {"tap", {{[](Input& in) { in.tap("Fire1"); }, "HP-"}, {nothing, "--R"}, {nothing, "---"}}},
         {"writing down again while held", {{down, "HP-"}, {down, "H--"}, {up, "--R"}}},
-        {"up and down again between frames", {{down, "HP-"}, {[&](Input& in) { up(in); down(in); }, "HP-"},
-                                              {nothing, "H--"}}},
+        {"up and down again between frames",
+         {{down, "HP-"},
+          {[&](Input& in) {
+               up(in);
+               down(in);
+           },
+           "HP-"},
+          {nothing, "H--"}}},
         {"letting go of a button never pressed", {{up, "---"}, {nothing, "---"}}},
     };
     for (const SwitchCase& c : cases) {

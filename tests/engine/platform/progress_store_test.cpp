@@ -356,6 +356,7 @@ TEST(ProgressStore, GarbageOfEveryShapeFallsBackToTheBackupWithOneLine) {
         {"deep nesting", std::string(200000, '[') + std::string(200000, ']')},
         {"deep nesting inside values", edited("\"values\": {", "\"values\": {\"x\": " + std::string(100000, '['))},
         {"huge number", edited("250", "99999999999999999999999999")},
+        {"number beyond a double", edited("250", "5e555")},
         {"out of int32", edited("250", "2147483648")},
         {"fraction", edited("250", "250.5")},
         {"value as string", edited("250", "\"250\"")},

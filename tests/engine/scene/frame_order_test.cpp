@@ -91,6 +91,22 @@ TEST(FrameOrder, OnFrameFollowsCreationOrderAndLateAdditionsStartFirst) {
               (Lines{"R.onStart", "P.onFrame", "Q.onFrame", "R.onFrame", "P.onGui", "Q.onGui", "R.onGui"}));
 }
 
+TEST(FrameOrder, EachPhysicsStepRunsHooksThenTheWorldThenItsEvents) {
+    scenetest::registerJournalTypes();
+    scenetest::journal().clear();
+    Engine engine;
+    scenetest::SceneTestJournalSubsystem subsystem;
+    engine.addSubsystem(subsystem);
+    engine.activeScene().createObject("s").addComponent<SceneTestJournalBehaviour>("S");
+    engine.frame(0.f);
+    scenetest::takeJournal();
+    engine.frame(2 * engine.time().fixedDeltaTime());
+    EXPECT_EQ(scenetest::takeJournal(),
+              (Lines{"beginFrame", "S.onPhysicsStep", "physicsStep", "physicsEvents", "S.onPhysicsStep", "physicsStep",
+                     "physicsEvents", "S.onFrame", "S.onGui", "endFrame", "present"}));
+    engine.removeSubsystem(subsystem);
+}
+
 // Counts what moves with scaled time: physics steps, a delayed call and two routines.
 class SceneTestClockProbe : public Behaviour {
 public:
@@ -160,6 +176,26 @@ TEST(TimeScale, ZeroFreezesPhysicsDelayedCallsAndRoutinesButNotFrames) {
     EXPECT_EQ(probe.ticks, 1);
     EXPECT_EQ(probe.waitSteps, 3);
     EXPECT_EQ(probe.frameSteps, 3);
+}
+
+TEST(TimeScale, AChangeMadeDuringAFrameAppliesFromTheNext) {
+    Registry::global().add<SceneTestClockProbe>("SceneTestClockProbe");
+    scenetest::registerJournalTypes();
+    Engine engine;
+    auto& probe = engine.activeScene().createObject("probe").addComponent<SceneTestClockProbe>();
+    auto& pauser = engine.activeScene().createObject("pauser").addComponent<SceneTestJournalBehaviour>("Pause");
+    pauser.frameAction = [](SceneTestJournalBehaviour& self) {
+        if (self.time().frameCount() == 2) self.time().setTimeScale(0.f);
+    };
+    probe.invoke("Tick", 0.25f);
+    engine.frame(0.125f);
+    engine.frame(0.125f);  // pauses in its onFrame; its own delayed call, due now, still runs
+    EXPECT_EQ(probe.ticks, 1);
+    EXPECT_EQ(probe.frameDeltas, (std::vector<float>{0.125f, 0.125f}));
+    engine.frame(0.125f);
+    EXPECT_EQ(probe.frameDeltas.back(), 0.f);
+    EXPECT_EQ(engine.time().time(), 0.25);
+    scenetest::journal().clear();
 }
 
 TEST(TimeScale, ScaleMultipliesFrameTimeAndPhysicsSteps) {

@@ -124,4 +124,43 @@ TEST(Handles, RemovalRunsDisableThenDestroyChildrenFirst) {
     EXPECT_EQ(engine.activeScene().objectCount(), 0u);
 }
 
+// Changes the tree from its removal hooks: spawns debris beside itself and adds a behaviour to its own object.
+class SceneTestMessyEnd : public Behaviour {
+public:
+    static int& destroyed() {
+        static int n = 0;
+        return n;
+    }
+    void onDisable() override { object().scene().createObject("debris", object().parent()); }
+    void onDestroy() override {
+        ++destroyed();
+        object().scene().createObject("debris", object().parent());
+        object().addComponent<SceneTestHandleCounter>();
+    }
+};
+
+TEST(Handles, RemovalHooksMayChangeTheTreeBeingRemoved) {
+    struct Case {
+        const char* what;
+        bool bySceneChange;
+    };
+    for (const Case c : {Case{"removal", false}, Case{"scene change", true}}) {
+        SceneTestMessyEnd::destroyed() = 0;
+        Engine engine;
+        engine.scenes().addBuilder("Empty", [](Scene&) {});
+        SceneObject& parent = engine.activeScene().createObject("parent");
+        for (const char* name : {"one", "two"})
+            engine.activeScene().createObject(name, &parent).addComponent<SceneTestMessyEnd>();
+        parent.addComponent<SceneTestMessyEnd>();
+        engine.frame(0.f);
+        if (c.bySceneChange) engine.loadScene("Empty");
+        else engine.destroy(parent);
+        engine.frame(0.f);
+        EXPECT_EQ(SceneTestMessyEnd::destroyed(), 3) << c.what;
+        // The children's debris went with the tree; the parent's own lands beside it, at the root, and stays
+        // unless the whole scene goes.
+        EXPECT_EQ(engine.activeScene().objectCount(), c.bySceneChange ? 0u : 2u) << c.what;
+    }
+}
+
 }  // namespace

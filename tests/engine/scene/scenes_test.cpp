@@ -137,6 +137,35 @@ TEST_F(SceneLoads, ASurvivingObjectKeepsRunningWhileTheRestGoes) {
     EXPECT_EQ(engine.findObjectOfType<SceneTestLifeProbe>(), &keeper);
 }
 
+// Notes what the engine looks like from the hooks of a scene that is being unloaded.
+class SceneTestFarewell : public Behaviour {
+public:
+    static std::vector<std::string>& seen() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    void onDisable() override { look("onDisable"); }
+    void onDestroy() override { look("onDestroy"); }
+
+private:
+    void look(const char* hook) {
+        SceneObject* player = engine().findWithTag("Player");
+        seen().push_back(std::string(hook) + " in " + engine().activeScene().name() + (player ? " with" : " without") +
+                         " player" + (engine().findObjectOfType<SceneTestLifeProbe>() ? ", probe" : ""));
+    }
+};
+
+TEST_F(SceneLoads, HooksOfTheOutgoingSceneCanStillLookThingsUp) {
+    SceneTestFarewell::seen().clear();
+    engine.activeScene().createObject("Leaving").addComponent<SceneTestFarewell>();
+    engine.loadScene("Beta");
+    engine.frame(0.01f);
+    ASSERT_EQ(engine.activeScene().name(), "Beta");
+    // The old scene is still the active one while its own hooks run; its objects are already inactive.
+    EXPECT_EQ(SceneTestFarewell::seen(),
+              (std::vector<std::string>{"onDisable in Alpha without player", "onDestroy in Alpha without player"}));
+}
+
 TEST(SceneLookups, FindByTagAndByTypeSkipInactiveUnlessAsked) {
     Engine engine;
     Scene& scene = engine.activeScene();

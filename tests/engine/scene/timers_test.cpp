@@ -178,6 +178,13 @@ public:
         co_await wait(0.125f);
         ++steps;
     }
+    Ref<SceneObject> gone;
+    Routine ReadGone() {
+        ++steps;
+        co_await nextFrame();
+        if (gone->name().empty()) ++steps;  // throws: the routine ends there
+        ++steps;
+    }
     Routine Spawner() {
         co_await nextFrame();
         startRoutine("Finish");  // a routine starting another from inside
@@ -190,7 +197,8 @@ public:
             .method("SwitchOwnObjectOff", &SceneTestRoutineProbe::SwitchOwnObjectOff)
             .method("StopSelf", &SceneTestRoutineProbe::StopSelf)
             .method("Finish", &SceneTestRoutineProbe::Finish)
-            .method("Spawner", &SceneTestRoutineProbe::Spawner);
+            .method("Spawner", &SceneTestRoutineProbe::Spawner)
+            .method("ReadGone", &SceneTestRoutineProbe::ReadGone);
     }
 };
 
@@ -269,6 +277,16 @@ TEST_F(Routines, EndingThemselvesDoesNotCrash) {
         EXPECT_EQ(p.steps, c.steps) << c.routine;
         EXPECT_EQ(p.routineCount(), 0u) << c.routine;
     }
+}
+
+TEST_F(Routines, AnEmptyHandleInARoutineEndsItWithALog) {
+    log::Capture capture;
+    probe.startRoutine("ReadGone");
+    engine.runFrames(3, 0.125f);
+    EXPECT_EQ(probe.steps, 1);
+    EXPECT_EQ(probe.routineCount(), 0u);
+    EXPECT_EQ(capture.count("routine of runner stopped"), 1);
+    engine.frame(0.125f);  // and the engine runs on
 }
 
 TEST_F(Routines, EndWithTheirBehaviourOrOnStop) {

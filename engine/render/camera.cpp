@@ -1,0 +1,79 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/log.h"
+#include "engine/render/cameras.h"
+#include "engine/scene/engine.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+uint64_t nextCameraSequence = 0;
+}  // namespace
+
+Camera::Camera() : sequence_(++nextCameraSequence) {}
+
+void Camera::onEnable() {
+    if (Cameras* cameras = engine().service<Cameras>()) cameras->add(*this);
+    else log::error("{}: Camera: no Cameras service; it cannot become the view", object().path());
+}
+
+void Camera::onDisable() {
+    if (Cameras* cameras = engine().service<Cameras>()) cameras->remove(*this);
+}
+
+Vec2 Camera::screenSize() const {
+    const Cameras* cameras = engine().service<Cameras>();
+    return cameras ? cameras->screenSize() : Cameras::kDefaultScreen;
+}
+
+float Camera::aspect() const {
+    const Vec2 s = screenSize();
+    return s.x / s.y;
+}
+
+float Camera::usableFieldOfView() const {
+    if (fieldOfView > 0.f && fieldOfView < 180.f) return fieldOfView;
+    if (fieldOfView != reportedFov_) {
+        log::error("{}: Camera: fieldOfView {} is outside (0, 180); 60 is used", object().path(), fieldOfView);
+        reportedFov_ = fieldOfView;
+    }
+    return 60.f;
+}
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+    const Transform& t = transform();
+    const Vec3 local = inverse(t.rotation()) * (world - t.position());
+    const float tanHalf = std::tan(0.5f * usableFieldOfView() * kDeg2Rad);
+    // A point exactly in the camera's plane has no projection; nudging it keeps the result finite.
+    const float z = std::fabs(local.z) < 1e-6f ? (local.z < 0.f ? -1e-6f : 1e-6f) : local.z;
+    const float x = local.x / (z * tanHalf * aspect());
+    const float y = local.y / (z * tanHalf);
+    return {(x + 1.f) * 0.5f, (y + 1.f) * 0.5f, local.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+    const Vec3 v = worldToViewportPoint(world);
+    const Vec2 s = screenSize();
+    return {v.x * s.x, v.y * s.y, v.z};
+}
+
+ScreenRay Camera::screenPointToRay(Vec2 screen) const {
+    const Vec2 s = screenSize();
+    const float tanHalf = std::tan(0.5f * usableFieldOfView() * kDeg2Rad);
+    const Vec3 local{(screen.x / s.x * 2.f - 1.f) * tanHalf * aspect(), (screen.y / s.y * 2.f - 1.f) * tanHalf, 1.f};
+    const Quat r = transform().rotation();
+    return {transform().position() + r * (local * nearClip), normalized(r * local)};
+}
+
+void Camera::describe(TypeBuilder<Camera>& type) {
+    type.field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClip", &Camera::nearClip)
+        .field("farClip", &Camera::farClip)
+        .field("priority", &Camera::priority)
+        .field("clearMode", &Camera::clearMode)
+        .field("clearColour", &Camera::clearColour)
+        .field("cullingMask", &Camera::cullingMask);
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// A scene's sky, ambient light and fog as scene data: written to the Environment service each time it
+// becomes active (scene files have no other place for them).
+#pragma once
+#include "engine/math/color.h"
+#include "engine/scene/behaviour.h"
+
+namespace engine {
+
+class EnvironmentSettings : public Behaviour {
+public:
+    // Scene data
+    MaterialAsset skyMaterial;  // empty: no sky
+    Color ambientColour{0.2f, 0.2f, 0.22f, 1.f};
+    bool fog = false;
+    Color fogColour{0.5f, 0.5f, 0.5f, 1.f};
+    float fogDensity = 0.01f;
+
+    /// Writes these settings to the Environment service (logged when there is none).
+    void apply();
+
+    static void describe(TypeBuilder<EnvironmentSettings>& type);
+
+private:
+    void onEnable() override { apply(); }
+};
+
+}  // namespace engine

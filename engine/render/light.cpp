@@ -1,0 +1,14 @@
+#include "engine/render/light.h"
+
+namespace engine {
+
+void Light::describe(TypeBuilder<Light>& type) {
+    type.field("type", &Light::lightType)
+        .field("colour", &Light::colour)
+        .field("intensity", &Light::intensity)
+        .field("range", &Light::range)
+        .field("spotAngle", &Light::spotAngle)
+        .field("castShadows", &Light::castShadows);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// The whole rendering model in one: the material and mesh libraries, the environment and the cameras, each
+// provided as its own service. The app and tests make one right after the engine.
+#pragma once
+#include "engine/render/cameras.h"
+#include "engine/render/environment.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_library.h"
+
+namespace engine {
+
+class RenderModel {
+public:
+    /// Provides every rendering service to ENGINE; it must not outlive ENGINE.
+    explicit RenderModel(Engine& engine) : materials_(engine), meshes_(engine), environment_(engine), cameras_(engine) {}
+
+    MaterialLibrary& materials() { return materials_; }
+    MeshLibrary& meshes() { return meshes_; }
+    Environment& environment() { return environment_; }
+    Cameras& cameras() { return cameras_; }
+
+private:
+    MaterialLibrary materials_;
+    MeshLibrary meshes_;
+    Environment environment_;
+    Cameras cameras_;
+};
+
+}  // namespace engine
