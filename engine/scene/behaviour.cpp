@@ -3,11 +3,21 @@
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 namespace engine {
 
 [[noreturn]] void emptyHandleUsed(const char* typeName) {
-    log::error("an empty handle to {} was used", typeName);
-    throw EmptyHandleError(std::string("empty handle to ") + typeName);
+    // Handles pass the compiler's mangled name; the log should read as C++.
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(typeName, nullptr, nullptr, &status),
+                                                         &std::free);
+    const std::string name = status == 0 && readable ? readable.get() : typeName;
+    log::error("an empty handle to {} was used", name);
+    throw EmptyHandleError("empty handle to " + name);
 }
 
 void Routine::promise_type::unhandled_exception() {

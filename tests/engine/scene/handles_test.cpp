@@ -85,6 +85,7 @@ TEST(Handles, UsingAnEmptyOneInAHookIsLoggedAndTheFrameGoesOn) {
     log::Capture capture;
     EXPECT_THROW((void)reader.target->name(), EmptyHandleError);
     EXPECT_EQ(capture.errors(), 1);
+    EXPECT_EQ(capture.count("empty handle to engine::SceneObject"), 1);
 }
 
 TEST(Handles, ASlotReusedAfterRemovalDoesNotRevive) {
