@@ -71,10 +71,11 @@ Vec3 SplinePath::evaluate(float param) const {
     size_t seg = std::min(static_cast<size_t>(param), segments_ - 1);
     const float u = param - static_cast<float>(seg);
     auto at = [&](ptrdiff_t i) -> Vec3 {
-        if (builtClosed_) return world_[static_cast<size_t>((i % static_cast<ptrdiff_t>(n) + n) % n)];
+        const ptrdiff_t count = static_cast<ptrdiff_t>(n);
+        if (builtClosed_) return world_[static_cast<size_t>((i % count + count) % count)];
         // Beyond an open end the curve continues straight: the neighbour is mirrored.
         if (i < 0) return world_[0] * 2.f - world_[1];
-        if (i >= static_cast<ptrdiff_t>(n)) return world_[n - 1] * 2.f - world_[n - 2];
+        if (i >= count) return world_[n - 1] * 2.f - world_[n - 2];
         return world_[static_cast<size_t>(i)];
     };
     const ptrdiff_t i = static_cast<ptrdiff_t>(seg);

@@ -1,12 +1,12 @@
 #include "engine/platform/platform.h"
 
-#include "engine/core/log.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstring>
+
+#include "engine/core/log.h"
 
 extern char** environ;
 
@@ -14,9 +14,15 @@ namespace engine {
 namespace {
 constexpr const char* kIdNames[] = {"desktop", "android", "ios"};
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isHex(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // The characters an address may hold unencoded. The opener is a shell script on most desktops, so the quoting
 // characters ' and $ are refused too, although an address may contain them.
@@ -64,14 +70,17 @@ std::string refusal(std::string_view url) {
     if (url.empty()) return "it is empty";
     for (size_t i = 0; i < url.size(); ++i) {
         const char c = url[i];
-        if (!allowedInUrl(c)) return "it holds a character that is not allowed at " + std::to_string(i);
+        if (!allowedInUrl(c)) return "it holds a character that is not allowed at position " + std::to_string(i);
         if (c == '%' && (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2])))
-            return "it holds a broken %-escape at " + std::to_string(i);
+            return "it holds a broken %-escape at position " + std::to_string(i);
     }
     size_t rest = 0;
-    if (startsWithNoCase(url, "https://")) rest = 8;
-    else if (startsWithNoCase(url, "http://")) rest = 7;
-    else return "only http and https addresses are opened";
+    if (startsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return "only http and https addresses are opened";
     const size_t end = url.find_first_of("/?#", rest);
     const std::string_view authority = url.substr(rest, end == std::string_view::npos ? url.npos : end - rest);
     if (authority.find('@') != std::string_view::npos) return "it carries a user name";
@@ -114,7 +123,9 @@ const char* platformIdName(PlatformId id) {
     return i < std::size(kIdNames) ? kIdNames[i] : "?";
 }
 
-Platform::~Platform() { reapOpeners(); }
+Platform::~Platform() {
+    reapOpeners();
+}
 
 void Platform::setId(PlatformId id) {
     if (static_cast<size_t>(id) >= std::size(kIdNames)) {

@@ -21,6 +21,7 @@ const char* platformIdName(PlatformId id);
 
 class Platform {
 public:
+    /// Desktop, the default identifier, opening off.
     Platform() = default;
     /// Reaps the address openers that have finished.
     ~Platform();
@@ -29,10 +30,12 @@ public:
 
     /// The platform the game believes it runs on (Desktop unless set).
     PlatformId id() const { return id_; }
+    /// Sets the platform (tests, --platform); a value outside the enum is logged and ignored.
     void setId(PlatformId id);
 
     /// The store identifier of the app ("com.brindlecove.firingpoint" unless set).
     const std::string& applicationIdentifier() const { return applicationIdentifier_; }
+    /// Sets the store identifier.
     void setApplicationIdentifier(std::string identifier) { applicationIdentifier_ = std::move(identifier); }
 
     /// Opens URL in the browser when it is an http or https address with a host; anything else is refused and
@@ -44,9 +47,11 @@ public:
     /// On: accepted addresses are handed to the opener program. Off (the default, and in tests and headless runs):
     /// they are only recorded.
     void setUrlOpening(bool on) { urlOpening_ = on; }
+    /// True when accepted addresses are started.
     bool urlOpening() const { return urlOpening_; }
     /// The program started with the address as its only argument, found on PATH ("xdg-open" unless set).
     void setOpenerProgram(std::string program) { opener_ = std::move(program); }
+    /// The opener program.
     const std::string& openerProgram() const { return opener_; }
 
     /// Asks the main loop to end the run.

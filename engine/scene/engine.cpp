@@ -44,6 +44,7 @@ void Engine::runFrames(int count, float dt) {
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.creationOrder_ = ++creationCounter_;
+    if (&b.object().scene() == templates_.get()) return;  // templates never run: keep them off the hook lists
     pendingAdds_.emplace_back(&b);
 }
 
@@ -131,6 +132,7 @@ void Engine::runTimers() {
         if (e.interval > 0.f) {
             TimerEntry again = e;
             again.due += e.interval;  // re-armed from the due time, not from now: no drift
+            again.rearmed = true;
             timers_.push(again);
         }
         bool ok = true;

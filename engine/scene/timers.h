@@ -21,13 +21,14 @@ struct TimerEntry {
     uint64_t routine = 0;                // routines
     uint32_t epoch = 0;                  // calls: the owner's cancel epoch when scheduled
     float interval = 0;                  // repeating calls
+    bool rearmed = false;                // a repeat's next run: it may catch up within the same pass
 };
 
 class TimerQueue {
 public:
     /// Adds an entry; its sequence number keeps equal due times in scheduling order.
     void push(TimerEntry entry);
-    /// Pops every entry due at NOW that was scheduled before this pass began, in (due, sequence) order.
+    /// Pops every entry due at NOW that was scheduled before this pass began (or re-armed by it), in (due, sequence) order.
     template <typename Handler>
     void runDue(double now, Handler&& handle) {
         const uint64_t limit = nextSequence_;
@@ -36,7 +37,7 @@ public:
             std::pop_heap(heap_.begin(), heap_.end(), Later{});
             TimerEntry e = heap_.back();
             heap_.pop_back();
-            if (e.sequence >= limit) {
+            if (e.sequence >= limit && !e.rearmed) {
                 later.push_back(e);  // scheduled during this pass: wait for the next one
                 continue;
             }

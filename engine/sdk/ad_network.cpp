@@ -1,10 +1,10 @@
 #include "engine/sdk/ad_network.h"
 
-#include "engine/core/log.h"
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -38,8 +38,8 @@ void AdPlacement::describe(TypeBuilder<AdPlacement>& type) {
 AdNetworkSettings AdNetworkSettings::networkA() {
     AdNetworkSettings s;
     s.accountId = "test-app-a";
-    s.placements = {{"Interstitial_A", AdKind::Interstitial}, {"Rewarded_A", AdKind::Rewarded},
-                    {"Banner_A", AdKind::Banner}};
+    s.placements = {
+        {"Interstitial_A", AdKind::Interstitial}, {"Rewarded_A", AdKind::Rewarded}, {"Banner_A", AdKind::Banner}};
     return s;
 }
 
@@ -70,7 +70,9 @@ AdNetwork::AdNetwork(Engine& engine, std::string name, AdNetworkSettings setting
     engine_.addSubsystem(*this);
 }
 
-AdNetwork::~AdNetwork() { engine_.removeSubsystem(*this); }
+AdNetwork::~AdNetwork() {
+    engine_.removeSubsystem(*this);
+}
 
 void AdNetwork::setPolicy(AdPolicy policy) {
     if (static_cast<size_t>(policy) >= std::size(kPolicyNames)) {
@@ -93,7 +95,9 @@ bool AdNetwork::isLoaded(std::string_view placement) const {
     return initialized_ && policy_ != AdPolicy::None && s && s->loaded;
 }
 
-float AdNetwork::remainingSeconds() const { return show_.active ? std::max(0.f, show_.left) : 0.f; }
+float AdNetwork::remainingSeconds() const {
+    return show_.active ? std::max(0.f, show_.left) : 0.f;
+}
 
 void AdNetwork::closeNow() {
     if (show_.active) endShow(show_.end);
@@ -189,13 +193,20 @@ AdNetwork::ShowRefusal AdNetwork::startShow(const std::string& placement) {
 
 std::string AdNetwork::refusalText(ShowRefusal why, const std::string& placement) const {
     switch (why) {
-        case ShowRefusal::None: return {};
-        case ShowRefusal::NotInitialized: return "not initialised; cannot show '" + placement + "'";
-        case ShowRefusal::UnknownPlacement: return "placement '" + placement + "' is not configured";
-        case ShowRefusal::WrongKind: return "placement '" + placement + "' is a banner";
-        case ShowRefusal::NotReady: return "placement '" + placement + "' is not ready";
-        case ShowRefusal::Busy: return "'" + show_.placement + "' is still showing; cannot show '" + placement + "'";
-        case ShowRefusal::Failed: return "placement '" + placement + "' failed to show";
+        case ShowRefusal::None:
+            return {};
+        case ShowRefusal::NotInitialized:
+            return "not initialised; cannot show '" + placement + "'";
+        case ShowRefusal::UnknownPlacement:
+            return "placement '" + placement + "' is not configured";
+        case ShowRefusal::WrongKind:
+            return "placement '" + placement + "' is a banner";
+        case ShowRefusal::NotReady:
+            return "placement '" + placement + "' is not ready";
+        case ShowRefusal::Busy:
+            return "'" + show_.placement + "' is still showing; cannot show '" + placement + "'";
+        case ShowRefusal::Failed:
+            return "placement '" + placement + "' failed to show";
     }
     return {};
 }
@@ -217,8 +228,9 @@ bool AdNetwork::requestBanner(const std::string& placement, BannerSize size, Ban
         if (showWhenLoaded) showLoadedBanner();
         return true;
     }
-    banner_ = Banner{BannerState::Loading, placement, size, position,
-                     secondsSetting(settings_.loadSeconds, "loadSeconds"), showWhenLoaded};
+    banner_ =
+        Banner{BannerState::Loading, placement, size, position, secondsSetting(settings_.loadSeconds, "loadSeconds"),
+               showWhenLoaded};
     return true;
 }
 
@@ -242,7 +254,9 @@ void AdNetwork::hideBanner(bool unload) {
     if (banner_.state == BannerState::Shown) banner_.state = BannerState::Hidden;
 }
 
-void AdNetwork::post(std::function<void()> callback) { pending_.push_back(std::move(callback)); }
+void AdNetwork::post(std::function<void()> callback) {
+    pending_.push_back(std::move(callback));
+}
 
 AdNetwork::Slot* AdNetwork::slot(std::string_view id) {
     for (Slot& s : slots_)

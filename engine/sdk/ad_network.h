@@ -3,13 +3,13 @@
 // delivered at the start of the next frame. The real networks are not on this machine; these offer the same
 // operations and callback shapes, and let tests, the command line (--ads) and the desktop overlay steer them.
 #pragma once
-#include "engine/scene/engine.h"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/scene/engine.h"
 
 namespace engine {
 
@@ -57,6 +57,7 @@ struct AdNetworkSettings {
 
 class AdNetwork : public Subsystem {
 public:
+    /// Leaves the engine's frame.
     ~AdNetwork() override;
     AdNetwork(const AdNetwork&) = delete;
     AdNetwork& operator=(const AdNetwork&) = delete;
@@ -65,9 +66,11 @@ public:
     const std::string& name() const { return name_; }
     /// The account, placements and timing; changes apply to the next load or show.
     AdNetworkSettings& settings() { return settings_; }
+    /// The same, read-only.
     const AdNetworkSettings& settings() const { return settings_; }
     /// Sets the policy; None also drops every loaded ad and hidden banner.
     void setPolicy(AdPolicy policy);
+    /// The policy (Ready unless set).
     AdPolicy policy() const { return policy_; }
     /// True once initialised with a non-empty id.
     bool isInitialized() const { return initialized_; }
@@ -93,7 +96,9 @@ public:
     BannerState bannerState() const { return banner_.state; }
     /// The banner's placement id (empty when none was requested).
     const std::string& bannerPlacement() const { return banner_.placement; }
+    /// Where the banner appears.
     BannerPosition bannerPosition() const { return banner_.position; }
+    /// The banner's size.
     BannerSize bannerSize() const { return banner_.size; }
 
     /// Callbacks waiting for the next frame.
@@ -106,8 +111,10 @@ protected:
     /// Why a show did not start.
     enum class ShowRefusal { None, NotInitialized, UnknownPlacement, WrongKind, NotReady, Busy, Failed };
 
+    /// Joins ENGINE's frame under NAME with SETTINGS.
     AdNetwork(Engine& engine, std::string name, AdNetworkSettings settings);
 
+    /// The engine whose frames drive this network.
     Engine& engine() const { return engine_; }
     /// The configured placement ID, or null.
     const AdPlacement* findPlacement(std::string_view id) const;
@@ -127,6 +134,7 @@ protected:
     bool showLoadedBanner();
     /// Hides the banner; UNLOAD forgets it too.
     void hideBanner(bool unload);
+    /// Moves the banner to POSITION.
     void setBannerPosition(BannerPosition position) { banner_.position = position; }
     /// Queues CALLBACK for delivery at the start of the next frame.
     void post(std::function<void()> callback);

@@ -7,8 +7,7 @@ namespace {
 constexpr const char* kWhat = "ad network A";
 }  // namespace
 
-AdNetworkA::AdNetworkA(Engine& engine, AdNetworkSettings settings)
-    : AdNetwork(engine, kWhat, std::move(settings)) {
+AdNetworkA::AdNetworkA(Engine& engine, AdNetworkSettings settings) : AdNetwork(engine, kWhat, std::move(settings)) {
     engine.provide<AdNetworkA>(this);
 }
 
@@ -21,13 +20,17 @@ void AdNetworkA::initialize(const std::string& appId, bool testMode) {
     post([this] { sdkInitialized.emit(kWhat); });
 }
 
-void AdNetworkA::load(const std::string& placement) { request(placement); }
+void AdNetworkA::load(const std::string& placement) {
+    request(placement);
+}
 
 void AdNetworkA::loadBanner(const std::string& placement, BannerSize size, BannerPosition position) {
     requestBanner(placement, size, position, false);
 }
 
-bool AdNetworkA::isAdAvailable(const std::string& placement) const { return isLoaded(placement); }
+bool AdNetworkA::isAdAvailable(const std::string& placement) const {
+    return isLoaded(placement);
+}
 
 bool AdNetworkA::isBannerAvailable(const std::string& placement, BannerSize size) const {
     return isInitialized() && bannerPlacement() == placement && bannerSize() == size &&

@@ -4,10 +4,10 @@
 // the placement has loaded again, playable true. A play that fails (the Fail policy) reports nothing but the
 // playable changes and a log line; a play of an ad that is not available only logs.
 #pragma once
+#include <string>
+
 #include "engine/sdk/ad_network.h"
 #include "engine/sdk/sdk_callbacks.h"
-
-#include <string>
 
 namespace engine {
 

@@ -9,9 +9,12 @@ constexpr const char* kWhat = "ad network B";
 
 const char* showResultName(AdNetworkB::ShowResult result) {
     switch (result) {
-        case AdNetworkB::ShowResult::Failed: return "failed";
-        case AdNetworkB::ShowResult::Skipped: return "skipped";
-        case AdNetworkB::ShowResult::Finished: return "finished";
+        case AdNetworkB::ShowResult::Failed:
+            return "failed";
+        case AdNetworkB::ShowResult::Skipped:
+            return "skipped";
+        case AdNetworkB::ShowResult::Finished:
+            return "finished";
     }
     return "?";
 }
@@ -24,18 +27,26 @@ AdNetworkB::~AdNetworkB() {
     if (engine().service<AdNetworkB>() == this) engine().provide<AdNetworkB>(nullptr);
 }
 
-void AdNetworkB::addListener(Listener& listener) { listeners_.add(listener); }
+void AdNetworkB::addListener(Listener& listener) {
+    listeners_.add(listener);
+}
 
-void AdNetworkB::removeListener(Listener& listener) { listeners_.remove(listener); }
+void AdNetworkB::removeListener(Listener& listener) {
+    listeners_.remove(listener);
+}
 
 void AdNetworkB::initialize(const std::string& gameId, bool testMode) {
     if (!AdNetwork::initialize(gameId, "game id", testMode)) return;
     requestAll();
 }
 
-bool AdNetworkB::isReady() const { return isReady(settings().defaultPlacement); }
+bool AdNetworkB::isReady() const {
+    return isReady(settings().defaultPlacement);
+}
 
-bool AdNetworkB::isReady(const std::string& placement) const { return isLoaded(placement); }
+bool AdNetworkB::isReady(const std::string& placement) const {
+    return isLoaded(placement);
+}
 
 void AdNetworkB::show() {
     if (settings().defaultPlacement.empty()) {
@@ -58,7 +69,9 @@ void AdNetworkB::show(const std::string& placement) {
     refuse(placement, text);
 }
 
-void AdNetworkB::setBannerPosition(BannerPosition position) { AdNetwork::setBannerPosition(position); }
+void AdNetworkB::setBannerPosition(BannerPosition position) {
+    AdNetwork::setBannerPosition(position);
+}
 
 void AdNetworkB::showBanner(const std::string& placement) {
     if (!isInitialized()) {
@@ -68,12 +81,15 @@ void AdNetworkB::showBanner(const std::string& placement) {
     }
     if (!requestBanner(placement, bannerSize(), bannerPosition(), true)) {
         post([this, placement] {
-            listeners_.forEach(kWhat, [&](Listener& l) { l.onAdError("banner '" + placement + "' is not configured"); });
+            listeners_.forEach(kWhat,
+                               [&](Listener& l) { l.onAdError("banner '" + placement + "' is not configured"); });
         });
     }
 }
 
-void AdNetworkB::hideBanner(bool destroy) { AdNetwork::hideBanner(destroy); }
+void AdNetworkB::hideBanner(bool destroy) {
+    AdNetwork::hideBanner(destroy);
+}
 
 void AdNetworkB::setMetaData(const AdMetaData& meta) {
     if (meta.category.empty()) {

@@ -5,12 +5,12 @@
 // finished (Finished or Skipped); for a show that cannot play (not ready, unknown, busy, or the Fail policy),
 // error then finished (Failed), and no started.
 #pragma once
-#include "engine/sdk/ad_network.h"
-#include "engine/sdk/sdk_callbacks.h"
-
 #include <map>
 #include <optional>
 #include <string>
+
+#include "engine/sdk/ad_network.h"
+#include "engine/sdk/sdk_callbacks.h"
 
 namespace engine {
 

@@ -1,7 +1,5 @@
 #include "engine/sdk/analytics_sdk.h"
 
-#include "engine/core/log.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -56,7 +56,9 @@ void AnalyticsSdk::setTrackingAnswer(TrackingStatus status) {
     answer_ = status;
 }
 
-void AnalyticsSdk::setTrackingDelay(float seconds) { delay_ = std::isfinite(seconds) && seconds > 0.f ? seconds : 0.f; }
+void AnalyticsSdk::setTrackingDelay(float seconds) {
+    delay_ = std::isfinite(seconds) && seconds > 0.f ? seconds : 0.f;
+}
 
 std::string AnalyticsSdk::defaultEventsPath(const std::string& dataDirectory) {
     constexpr const char* kFile = "analytics_events.jsonl";
@@ -102,10 +104,18 @@ void AnalyticsSdk::beginFrame(Engine& running) {
 
 void AnalyticsSdk::answer(TrackingListener& listener, TrackingStatus status) {
     switch (status) {
-        case TrackingStatus::NotDetermined: listener.onTrackingNotDetermined(); break;
-        case TrackingStatus::Restricted: listener.onTrackingRestricted(); break;
-        case TrackingStatus::Denied: listener.onTrackingDenied(); break;
-        case TrackingStatus::Authorized: listener.onTrackingAuthorized(); break;
+        case TrackingStatus::NotDetermined:
+            listener.onTrackingNotDetermined();
+            break;
+        case TrackingStatus::Restricted:
+            listener.onTrackingRestricted();
+            break;
+        case TrackingStatus::Denied:
+            listener.onTrackingDenied();
+            break;
+        case TrackingStatus::Authorized:
+            listener.onTrackingAuthorized();
+            break;
     }
 }
 
@@ -113,8 +123,7 @@ void AnalyticsSdk::record(std::string name, nlohmann::json data) {
     const double time = engine_.time().realtimeSinceStartup();
     events_.push_back({name, time, data});
     if (eventsPath_.empty()) return;
-    const double unixTime =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double unixTime = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     nlohmann::json line = {{"event", std::move(name)}, {"time", time}, {"unixTime", unixTime}};
     if (data.is_object() && !data.empty()) line["data"] = std::move(data);
     std::ofstream out(eventsPath_, std::ios::app | std::ios::binary);

@@ -2,14 +2,13 @@
 // delay of real time through exactly one of a listener's four callbacks, on the main thread. What it records is
 // kept in memory and appended, one JSON object a line, to a local events file (when a path is set).
 #pragma once
-#include "engine/scene/engine.h"
-#include "engine/sdk/sdk_callbacks.h"
-
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/scene/engine.h"
+#include "engine/sdk/sdk_callbacks.h"
 
 namespace engine {
 
@@ -30,9 +29,13 @@ public:
     /// What a tracking-authorisation request answers with; exactly one is called per request.
     class TrackingListener : public SdkListener {
     public:
+        /// The player has not decided.
         virtual void onTrackingNotDetermined() = 0;
+        /// Tracking is restricted on this device.
         virtual void onTrackingRestricted() = 0;
+        /// The player refused tracking.
         virtual void onTrackingDenied() = 0;
+        /// The player allowed tracking.
         virtual void onTrackingAuthorized() = 0;
     };
 
@@ -56,13 +59,16 @@ public:
     size_t pendingTrackingRequests() const { return requests_.size(); }
     /// The answer later requests get (Authorized unless set).
     void setTrackingAnswer(TrackingStatus status);
+    /// The answer set for later requests.
     TrackingStatus trackingAnswer() const { return answer_; }
     /// Real seconds from a request to its answer (negative values are taken as 0).
     void setTrackingDelay(float seconds);
+    /// Real seconds from a request to its answer.
     float trackingDelay() const { return delay_; }
 
     /// Appends events to PATH from now on; empty keeps them in memory only.
     void setEventsPath(std::string path) { eventsPath_ = std::move(path); }
+    /// The events file (empty: none).
     const std::string& eventsPath() const { return eventsPath_; }
     /// The events file's place in DATA_DIRECTORY.
     static std::string defaultEventsPath(const std::string& dataDirectory);

@@ -2,15 +2,15 @@
 // multicast events (network A). Both are delivered from the SDK's frame step on the main thread, from a copy, so a
 // callback may add or remove callbacks, or start another show, while a delivery is under way.
 #pragma once
-#include "engine/core/log.h"
-#include "engine/scene/ref.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 
@@ -43,7 +43,8 @@ public:
     }
     /// Removes LISTENER; true when it was there.
     bool remove(L& listener) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.listener == &listener; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.listener == &listener; });
         if (it == entries_.end()) return false;
         entries_.erase(it);
         return true;

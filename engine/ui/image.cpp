@@ -10,7 +10,7 @@ namespace engine {
 void Image::describe(TypeBuilder<Image>& type) {
     type.field("sprite", &Image::sprite)
         .field<Color>("color", &Image::color)
-        .field("type", &Image::type)
+        .field("imageType", &Image::imageType)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)

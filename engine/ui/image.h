@@ -14,7 +14,7 @@ class Image : public Graphic {
 public:
     // Scene data
     SpriteAsset sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;  // not "type": scene files use that key for the component type
     FillMethod fillMethod = FillMethod::Radial360;
     int32_t fillOrigin = 0;  // the edge or corner the fill starts from, counted as the drawing side lists them
     bool fillClockwise = true;

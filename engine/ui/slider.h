@@ -20,12 +20,17 @@ public:
     /// The value as a fraction of the range (0 when the range is empty).
     float normalizedValue() const;
 
+    /// The lower end of the range.
     float minValue() const { return minValue_; }
+    /// The upper end of the range.
     float maxValue() const { return maxValue_; }
+    /// True when the value is kept to whole numbers.
     bool wholeNumbers() const { return wholeNumbers_; }
-    /// Change the range or the rounding; a value that no longer fits is moved and the bindings are called.
+    /// Sets the lower end; a value that no longer fits is moved and the bindings are called.
     void setMinValue(float v);
+    /// Sets the upper end; a value that no longer fits is moved and the bindings are called.
     void setMaxValue(float v);
+    /// Keeps the value to whole numbers or not; a value that changes by it calls the bindings.
     void setWholeNumbers(bool on);
 
     static void describe(TypeBuilder<Slider>& type);

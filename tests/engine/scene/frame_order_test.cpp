@@ -1,7 +1,7 @@
 // The order of one frame's steps and hooks, recorded over several frames, and time scale 0 freezing time.
-#include "scene_test_support.h"
-
 #include <gtest/gtest.h>
+
+#include "scene_test_support.h"
 
 using namespace engine;
 using scenetest::SceneTestJournalBehaviour;
@@ -28,8 +28,8 @@ TEST(FrameOrder, HooksRunInTheirStepsOverSeveralFrames) {
     engine.startFirstScene();
     ASSERT_TRUE(a && b && c);
     // Not yet live while the builder ran: the hooks come when the scene goes live.
-    EXPECT_EQ(scenetest::takeJournal(),
-              (Lines{"A.onCreate", "A.onEnable", "B.onCreate", "B.onEnable", "C.onCreate", "C.onEnable", "sceneChanged"}));
+    EXPECT_EQ(scenetest::takeJournal(), (Lines{"A.onCreate", "A.onEnable", "B.onCreate", "B.onEnable", "C.onCreate",
+                                               "C.onEnable", "sceneChanged"}));
 
     a->frameAction = [](SceneTestJournalBehaviour& self) {
         if (self.time().frameCount() == 2) self.invoke("Ping", 0.f);

@@ -1,8 +1,8 @@
 // Weak handles and removal: handles go empty when a removal takes effect, and an empty one used in a hook
 // is logged without ending the frame.
-#include "scene_test_support.h"
-
 #include <gtest/gtest.h>
+
+#include "scene_test_support.h"
 
 using namespace engine;
 
@@ -42,8 +42,10 @@ TEST(Handles, GoEmptyWhenTheRemovalTakesEffect) {
         Ref<Behaviour> asBase(counterRef);
         engine.frame(0.01f);
 
-        if (c.removeBehaviour) engine.destroy(counter);
-        else engine.destroy(c.removeParent ? parent : child);
+        if (c.removeBehaviour)
+            engine.destroy(counter);
+        else
+            engine.destroy(c.removeParent ? parent : child);
         EXPECT_TRUE(childRef && counterRef) << c.what << ": still there until the end of the frame";
         EXPECT_TRUE(c.removeBehaviour ? counter.isRemoving() : (c.removeParent ? parent : child).removing());
         engine.frame(0.01f);
@@ -75,7 +77,7 @@ TEST(Handles, UsingAnEmptyOneInAHookIsLoggedAndTheFrameGoesOn) {
         engine.runFrames(2, 0.01f);
         EXPECT_EQ(reader.frames, 4);
         EXPECT_EQ(reader.reads, 2);
-        EXPECT_EQ(reader.guis, 4);  // later hooks of the same behaviour still run
+        EXPECT_EQ(reader.guis, 4);   // later hooks of the same behaviour still run
         EXPECT_EQ(after.frames, 4);  // and so do other behaviours' hooks
         EXPECT_GE(capture.count("empty handle"), 2);
         EXPECT_EQ(capture.count("onFrame of"), 2);  // the hook that failed is named, once a frame
@@ -154,8 +156,10 @@ TEST(Handles, RemovalHooksMayChangeTheTreeBeingRemoved) {
             engine.activeScene().createObject(name, &parent).addComponent<SceneTestMessyEnd>();
         parent.addComponent<SceneTestMessyEnd>();
         engine.frame(0.f);
-        if (c.bySceneChange) engine.loadScene("Empty");
-        else engine.destroy(parent);
+        if (c.bySceneChange)
+            engine.loadScene("Empty");
+        else
+            engine.destroy(parent);
         engine.frame(0.f);
         EXPECT_EQ(SceneTestMessyEnd::destroyed(), 3) << c.what;
         // The children's debris went with the tree; the parent's own lands beside it, at the root, and stays

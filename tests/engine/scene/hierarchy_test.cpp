@@ -1,7 +1,7 @@
 // Parents and children: re-parenting with and without keeping the world place, and activity through the tree.
-#include "scene_test_support.h"
-
 #include <gtest/gtest.h>
+
+#include "scene_test_support.h"
 
 using namespace engine;
 using scenetest::SceneTestJournalBehaviour;
@@ -67,7 +67,7 @@ TEST(Hierarchy, ActiveInHierarchyNeedsEveryParentActive) {
         bool midActive, leafActive;
     };
     const Case cases[] = {
-        {true, true, true, true, true},   {true, true, false, true, false}, {true, false, true, false, false},
+        {true, true, true, true, true},    {true, true, false, true, false},    {true, false, true, false, false},
         {false, true, true, false, false}, {false, false, false, false, false},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // Copying a template: the hierarchy, registered field values, and references re-pointed into the copy.
-#include "scene_test_support.h"
-
 #include <gtest/gtest.h>
+
+#include "scene_test_support.h"
 
 using namespace engine;
 
@@ -30,8 +30,8 @@ public:
     float speed = 1.f;
     std::string title;
     std::vector<int32_t> ammo;
-    Ref<SceneObject> muzzle;    // inside
-    Ref<SceneObject> target;    // outside
+    Ref<SceneObject> muzzle;  // inside
+    Ref<SceneObject> target;  // outside
     Ref<SceneTestCopyRoot> self;
     std::vector<Ref<SceneObject>> points;  // inside and outside mixed
     SceneTestCopyLink link;
@@ -59,8 +59,8 @@ public:
     }
 };
 
-// Template "Turret" ─ "Barrel" (part 2) ─ "Muzzle"
-//                  └ "Spare" (inactive, part 3)
+// Template "Turret" ─ "Barrel" (serial 2) ─ "Muzzle"
+//                  └ "Spare" (inactive, serial 3)
 class Instantiate : public ::testing::Test {
 protected:
     bool registered = (Registry::global().record<SceneTestCopyLink>("SceneTestCopyLink"),

@@ -1,7 +1,7 @@
 // Messages by method name: to one object, up through its parents, down through its children.
-#include "scene_test_support.h"
-
 #include <gtest/gtest.h>
+
+#include "scene_test_support.h"
 
 using namespace engine;
 
@@ -84,9 +84,15 @@ TEST_F(Messages, ReachTheRightObjects) {
         heard().clear();
         bool got = false;
         switch (c.way) {
-            case Way::Self: got = c.from->sendMessage("Hit"); break;
-            case Way::Upwards: got = c.from->sendMessageUpwards("Hit"); break;
-            case Way::Broadcast: got = c.from->broadcastMessage("Hit"); break;
+            case Way::Self:
+                got = c.from->sendMessage("Hit");
+                break;
+            case Way::Upwards:
+                got = c.from->sendMessageUpwards("Hit");
+                break;
+            case Way::Broadcast:
+                got = c.from->broadcastMessage("Hit");
+                break;
         }
         EXPECT_EQ(heard(), c.expected) << c.from->name() << " way " << static_cast<int>(c.way);
         EXPECT_EQ(got, !c.expected.empty()) << c.from->name();

@@ -1,9 +1,6 @@
 // Shared helpers for the scene tests: a journal of hooks, a behaviour and a subsystem that write to it,
 // and vector comparison. Helper type names carry a SceneTest prefix: they register in a process-wide registry.
 #pragma once
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +8,9 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 inline std::ostream& operator<<(std::ostream& os, Vec3 v) {

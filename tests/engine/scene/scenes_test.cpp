@@ -1,7 +1,7 @@
 // Scene loads (by name, by index, asynchronous with held activation), objects that survive loads, and lookups.
-#include "scene_test_support.h"
-
 #include <gtest/gtest.h>
+
+#include "scene_test_support.h"
 
 using namespace engine;
 

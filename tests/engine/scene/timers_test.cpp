@@ -1,7 +1,7 @@
 // Delayed calls by method name, and waiting routines.
-#include "scene_test_support.h"
-
 #include <gtest/gtest.h>
+
+#include "scene_test_support.h"
 
 using namespace engine;
 
@@ -117,7 +117,7 @@ TEST_F(DelayedCalls, KeepRunningWhileInactiveAndDieWithTheBehaviour) {
     doomed.invokeRepeating("Beep", 0.f, 0.125f);
     object.setActive(false);
     engine.frame(0.125f);
-    EXPECT_EQ(doomed.beeps, 1);
+    EXPECT_EQ(doomed.beeps, 2);  // due at 0 and, re-armed, at 0.125: a repeat catches up within the frame
     engine.destroy(doomed);
     engine.runFrames(4, 0.125f);
     EXPECT_EQ(probe.beeps, 1);  // ran although its object is inactive

@@ -1,8 +1,6 @@
 // Network A as the game meets it: its events in order for every policy, requests before and after
 // initialisation, banners by size, handlers that go away mid-delivery, and the overlay's buttons.
-#include "engine/core/log.h"
 #include "engine/sdk/ad_network_a.h"
-#include "tests/engine/sdk/sdk_test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +8,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/log.h"
+#include "tests/engine/sdk/sdk_test_support.h"
 
 namespace engine {
 namespace {
@@ -26,7 +27,8 @@ void journalAll(AdNetworkA& a, Journal& j) {
         j.push_back("finished " + p + " clicked=" + (d.callToActionClicked ? "1" : "0") +
                     " completed=" + (d.completedView ? "1" : "0"));
     });
-    a.playableStateChanged.add([&](const std::string& p, bool on) { j.push_back("playable " + p + (on ? " 1" : " 0")); });
+    a.playableStateChanged.add(
+        [&](const std::string& p, bool on) { j.push_back("playable " + p + (on ? " 1" : " 0")); });
     a.sdkInitialized.add([&] { j.push_back("initialized"); });
     a.adClicked.add([&](const std::string& p) { j.push_back("clicked " + p); });
     a.adRewarded.add([&](const std::string& p) { j.push_back("rewarded " + p); });
@@ -36,18 +38,27 @@ void journalAll(AdNetworkA& a, Journal& j) {
 struct PolicyCase {
     AdPolicy policy;
     const char* placement;
-    float endsAfter;   // real seconds from the play to the end of its report
-    Journal atPlay;    // reported in the frame after the play
-    Journal atEnd;     // reported when it ends
+    float endsAfter;  // real seconds from the play to the end of its report
+    Journal atPlay;   // reported in the frame after the play
+    Journal atEnd;    // reported when it ends
 };
 
 TEST(AdNetworkA, EachPolicyReportsItsEventsInOrderAtTheirTime) {
     const PolicyCase cases[] = {
-        {AdPolicy::Ready, "Rewarded_A", 3.f, {"playable Rewarded_A 0", "started Rewarded_A"},
+        {AdPolicy::Ready,
+         "Rewarded_A",
+         3.f,
+         {"playable Rewarded_A 0", "started Rewarded_A"},
          {"rewarded Rewarded_A", "finished Rewarded_A clicked=0 completed=1", "ended Rewarded_A"}},
-        {AdPolicy::Ready, "Interstitial_A", 3.f, {"playable Interstitial_A 0", "started Interstitial_A"},
+        {AdPolicy::Ready,
+         "Interstitial_A",
+         3.f,
+         {"playable Interstitial_A 0", "started Interstitial_A"},
          {"finished Interstitial_A clicked=0 completed=1", "ended Interstitial_A"}},
-        {AdPolicy::Skip, "Rewarded_A", 1.f, {"playable Rewarded_A 0", "started Rewarded_A"},
+        {AdPolicy::Skip,
+         "Rewarded_A",
+         1.f,
+         {"playable Rewarded_A 0", "started Rewarded_A"},
          {"finished Rewarded_A clicked=0 completed=0", "ended Rewarded_A"}},
         {AdPolicy::Fail, "Rewarded_A", 0.f, {"playable Rewarded_A 0"}, {}},
         {AdPolicy::None, "Rewarded_A", 0.f, {}, {}},
@@ -64,7 +75,7 @@ TEST(AdNetworkA, EachPolicyReportsItsEventsInOrderAtTheirTime) {
         run(engine, 2.f);
         const bool loads = c.policy != AdPolicy::None;
         const std::string playable = std::string("playable ") + c.placement + " 1";
-        EXPECT_EQ(journal, loads ? Journal{"initialized", playable} : Journal{"initialized"});
+        EXPECT_EQ(journal, (loads ? Journal{"initialized", playable} : Journal{"initialized"}));
         EXPECT_EQ(a.isAdAvailable(c.placement), loads);
         journal.clear();
 
@@ -79,8 +90,12 @@ TEST(AdNetworkA, EachPolicyReportsItsEventsInOrderAtTheirTime) {
         Journal all = c.atPlay;
         all.insert(all.end(), c.atEnd.begin(), c.atEnd.end());
         EXPECT_EQ(journal, all);
-        if (c.policy == AdPolicy::Fail) EXPECT_EQ(capture.count("failed to show"), 1);
-        if (c.policy == AdPolicy::None) EXPECT_EQ(capture.count("is not ready"), 1);
+        if (c.policy == AdPolicy::Fail) {
+            EXPECT_EQ(capture.count("failed to show"), 1);
+        }
+        if (c.policy == AdPolicy::None) {
+            EXPECT_EQ(capture.count("is not ready"), 1);
+        }
         journal.clear();
 
         run(engine, 1.f);
@@ -189,9 +204,9 @@ TEST(AdNetworkA, TheOverlaySeesThePlayAndItsButtonsEndIt) {
     EXPECT_FALSE(a.showing());
     EXPECT_EQ(a.shownPlacement(), "");
     run(engine, sdktest::kDt);
-    EXPECT_THAT(journal, ElementsAre("playable Rewarded_A 0", "started Rewarded_A", "clicked Rewarded_A",
-                                     "rewarded Rewarded_A", "finished Rewarded_A clicked=1 completed=1",
-                                     "ended Rewarded_A"));
+    EXPECT_THAT(journal,
+                ElementsAre("playable Rewarded_A 0", "started Rewarded_A", "clicked Rewarded_A", "rewarded Rewarded_A",
+                            "finished Rewarded_A clicked=1 completed=1", "ended Rewarded_A"));
 
     run(engine, 1.f);
     journal.clear();

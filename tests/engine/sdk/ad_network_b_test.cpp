@@ -1,8 +1,6 @@
 // Network B as the game meets it: listener callbacks in order for every policy, only ever from a frame, readiness
 // in real time, listeners that go away mid-delivery, the banner and the consent metadata.
-#include "engine/core/log.h"
 #include "engine/sdk/ad_network_b.h"
-#include "tests/engine/sdk/sdk_test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +10,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/log.h"
+#include "tests/engine/sdk/sdk_test_support.h"
 
 namespace engine {
 namespace {
@@ -61,10 +62,10 @@ TEST(AdNetworkB, EachPolicyReportsItsCallbacksInOrderAtTheirTime) {
     const PolicyCase cases[] = {
         {AdPolicy::Ready, 3.f, {"started Rewarded_Android", "finished Rewarded_Android finished"}},
         {AdPolicy::Skip, 1.f, {"started Rewarded_Android", "finished Rewarded_Android skipped"}},
-        {AdPolicy::Fail, 0.1f,
+        {AdPolicy::Fail,
+         0.1f,
          {"error placement 'Rewarded_Android' failed to show", "finished Rewarded_Android failed"}},
-        {AdPolicy::None, 0.1f,
-         {"error placement 'Rewarded_Android' is not ready", "finished Rewarded_Android failed"}},
+        {AdPolicy::None, 0.1f, {"error placement 'Rewarded_Android' is not ready", "finished Rewarded_Android failed"}},
     };
     for (const PolicyCase& c : cases) {
         SCOPED_TRACE(adPolicyName(c.policy));

@@ -1,8 +1,6 @@
 // The analytics SDK as the game meets it: each tracking answer after its delay, once, from a frame; one
 // "initialised" in memory and in the events file; a file that cannot be written costs a log line, nothing more.
-#include "engine/core/log.h"
 #include "engine/sdk/analytics_sdk.h"
-#include "tests/engine/sdk/sdk_test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +12,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/log.h"
+#include "tests/engine/sdk/sdk_test_support.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 // Shared helpers for the SDK tests: stepping an engine by seconds of unscaled frame time.
 #pragma once
-#include "engine/scene/engine.h"
-
 #include <cmath>
+
+#include "engine/scene/engine.h"
 
 namespace sdktest {
 

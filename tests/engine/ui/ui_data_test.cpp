@@ -24,7 +24,7 @@ constexpr const char* kScene = R"({"name": "Hud", "objects": [
              "sizeDelta": [200, 40]},
             {"type": "Text", "text": "0", "fontSize": 32, "alignment": "MiddleCenter", "color": [1, 1, 0]}]},
         {"name": "ReviveRing", "components": [
-            {"type": "Image", "sprite": "ring", "type": "Filled", "fillMethod": "Radial360", "fillAmount": 2,
+            {"type": "Image", "sprite": "ring", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 2,
              "enabled": false}]},
         {"name": "Pain", "components": [{"type": "RawImage", "texture": "pain", "color": [1, 0, 0, 0.5]}]},
         {"name": "Health", "components": [
@@ -61,7 +61,7 @@ TEST_F(UiDataTest, EveryUiTypeReadsFromASceneFile) {
 
     auto* ring = hud.find("Canvas/ReviveRing")->getComponent<Image>();
     EXPECT_EQ(ring->sprite.name, "ring");
-    EXPECT_EQ(ring->type, ImageType::Filled);
+    EXPECT_EQ(ring->imageType, ImageType::Filled);
     EXPECT_EQ(ring->fillAmount(), 1.f);
     EXPECT_FALSE(ring->enabled());
 
