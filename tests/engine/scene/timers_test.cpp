@@ -63,6 +63,12 @@ TEST_F(DelayedCalls, RepeatingKeepsItsScheduleWithoutDrift) {
     EXPECT_TRUE(probe.isInvoking("Tick"));
 }
 
+TEST_F(DelayedCalls, AnIntervalShorterThanTheFrameCatchesUp) {
+    probe.invokeRepeating("Tick", 0.01f, 0.01f);
+    engine.runFrames(10, 0.05f);
+    EXPECT_NEAR(static_cast<double>(probe.tickTimes.size()), 50.0, 1.0);
+}
+
 TEST_F(DelayedCalls, CancelStopsRepeatingAndPendingCalls) {
     probe.invokeRepeating("Tick", 0.f, 0.25f);
     probe.invoke("Beep", 1.f);
