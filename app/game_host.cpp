@@ -24,7 +24,15 @@ std::filesystem::path findContentRoot() {
 }
 
 GameHost::GameHost(const HostOptions& options)
-    : content_(engine_, options.contentRoot.empty() ? findContentRoot() : options.contentRoot) {
+    : services_(std::make_unique<engine::EngineServices>(engine_)),
+      content_(engine_, options.contentRoot.empty() ? findContentRoot() : options.contentRoot) {
+    if (auto policy = engine::parseAdPolicy(options.ads)) services_->setAdPolicy(*policy);
+    if (auto id = engine::parsePlatformId(options.platform)) services_->platform().setId(*id);
+    if (!options.memoryStore) {
+        std::string dataDir = engine::parentDirectory(options.savePath.empty() ? engine::defaultProgressPath()
+                                                                               : options.savePath);
+        services_->analytics().setEventsPath(engine::AnalyticsSdk::defaultEventsPath(dataDir));
+    }
     engine::random().seed(options.seed);
     if (options.memoryStore) {
         store_ = std::make_unique<engine::ProgressStore>("memory/progress.json", memoryFs_);
@@ -46,6 +54,7 @@ GameHost::~GameHost() {
     store_->flush();
     engine_.removeSubsystem(*saver_);
     engine::setProgress(nullptr);
+    services_.reset();  // services leave the engine before it goes
 }
 
 void GameHost::start() {

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/platform/file_system.h"
 #include "engine/platform/progress_store.h"
+#include "engine/runtime/engine_services.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_file.h"
 
@@ -17,6 +18,8 @@ struct HostOptions {
     std::string savePath;               // empty: the user's data directory
     bool memoryStore = false;           // keep progress in memory only (scenarios, tests)
     uint32_t seed = 1;
+    std::string ads = "ready";          // the advert simulation's policy
+    std::string platform = "desktop";   // the platform the game believes it runs on
 };
 
 /// The content folder: next to the working directory, else the source tree this binary was built from.
@@ -30,6 +33,7 @@ public:
     engine::Engine& engine() { return engine_; }
     engine::ContentLibrary& content() { return content_; }
     engine::ProgressStore& store() { return *store_; }
+    engine::EngineServices& services() { return *services_; }
 
     /// Reads the build list and starts its first scene (an empty scene when there is no content yet).
     void start();
@@ -37,6 +41,7 @@ public:
 private:
     class Saver;
     engine::Engine engine_;
+    std::unique_ptr<engine::EngineServices> services_;
     engine::ContentLibrary content_;
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;

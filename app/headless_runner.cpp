@@ -27,6 +27,8 @@ int runHeadless(const RunOptions& options) {
     HostOptions host;
     host.savePath = options.savePath;
     host.seed = options.seed;
+    host.ads = options.ads;
+    host.platform = options.platform;
     GameHost game(host);
     if (options.autoplay) engine::log::warn("--autoplay is not available yet; the level runs without the autopilot");
 
@@ -50,7 +52,7 @@ int runHeadless(const RunOptions& options) {
         const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
         frames = static_cast<int32_t>(std::ceil(seconds / options.dt - 1e-9));
     }
-    game.engine().runFrames(frames, options.dt);
+    for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) game.engine().frame(options.dt);
     const std::string& scene = game.engine().activeScene().name();
     engine::log::info("headless run: {} frames of {:.4f} s in scene \"{}\"", frames, options.dt,
                       scene.empty() ? "(empty)" : scene);

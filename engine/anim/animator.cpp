@@ -178,15 +178,12 @@ int Animator::chooseState() {
     int fallback = -1;
     for (size_t i = 0; i < states.size(); ++i) {
         const AnimatorState& st = states[i];
+        if (heldByTrigger_ && static_cast<int>(i) == current_ && (st.loop || stateTime_ < st.length)) return current_;
         if (st.condition.empty()) {
             if (fallback < 0) fallback = static_cast<int>(i);
             continue;
         }
         if (const Slot* s = slot(st.condition, Want::Boolean, "state condition"); s && s->flag) return static_cast<int>(i);
-    }
-    if (heldByTrigger_ && current_ >= 0 && current_ < static_cast<int>(states.size())) {
-        const AnimatorState& st = states[static_cast<size_t>(current_)];
-        if (st.loop || stateTime_ < st.length) return current_;
     }
     return fallback;
 }

@@ -1,6 +1,8 @@
 // The state-machine animator: named parameters (bool, float, int, trigger) that game code sets and reads,
-// and an optional list of states, each chosen by a bool or trigger parameter, that plays a timed clip with
-// events. A disabled animator keeps its values but its states stand still.
+// and an optional list of states that play timed clips with events. Each frame the first state in the list
+// whose parameter is on plays, else the first state without one; a trigger is used up by entering its state,
+// which then counts as on until it has played to its end. A disabled animator keeps its values but its
+// states stand still.
 #pragma once
 #include "engine/anim/animation_clip_info.h"
 #include "engine/scene/behaviour.h"
@@ -26,7 +28,7 @@ struct AnimatorParameter {
 
 struct AnimatorState {
     std::string name;
-    std::string condition;  // a bool or trigger parameter that selects this state; empty: the default state
+    std::string condition;  // the bool or trigger parameter that selects this state; empty: a default state
     float length = 1.f;     // seconds at speed 1
     float speed = 1.f;
     bool loop = true;       // a state that does not loop holds at its end

@@ -13,6 +13,7 @@ namespace {
 // one frame longer than length ÷ speed.
 constexpr double kEndSlack = 1e-5;
 constexpr double kStartSlack = 1e-9;  // lets an event at the very start fire on the first pass
+constexpr float kWeightSlack = 1e-5f; // the same for a fade summed frame by frame
 }  // namespace
 
 void ClipPlayer::describe(TypeBuilder<ClipPlayer>& type) {
@@ -80,10 +81,10 @@ void ClipPlayer::sync(size_t i, double at) const {
     s.eventTo = s.time;
     if (s.fadeRate != 0.f) {
         s.weight += static_cast<float>(s.fadeRate * dt);
-        if (s.fadeRate > 0.f && s.weight >= 1.f) {
+        if (s.fadeRate > 0.f && s.weight >= 1.f - kWeightSlack) {
             s.weight = 1.f;
             s.fadeRate = 0.f;
-        } else if (s.fadeRate < 0.f && s.weight <= 0.f) {
+        } else if (s.fadeRate < 0.f && s.weight <= kWeightSlack) {
             halt(i);
             return;
         }

@@ -108,7 +108,8 @@ void Audio::skip(int32_t frames) {
 void Audio::beginFrame(Engine& engine) {
     prune();
     const double want = carry_ + static_cast<double>(engine.time().unscaledDeltaTime()) * sampleRate();
-    const double whole = std::floor(want);
+    // Frame times arrive as floats (0.01f is a hair under 0.01 s): a whisker of slack keeps them whole.
+    const double whole = std::floor(want + 1e-4);
     carry_ = want - whole;
     const auto frames = static_cast<int32_t>(std::min(whole, 1e9));
     if (frames <= 0) return;

@@ -1,22 +1,30 @@
 #include "engine/kit/camera_look.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 
-#include <cmath>
-
 namespace engine {
 namespace {
 // Euler angles come back in [0, 360); a pitch reads better as a signed angle.
-float signedAngle(float degrees) { return degrees > 180.f ? degrees - 360.f : degrees; }
+float signedAngle(float degrees) {
+    return degrees > 180.f ? degrees - 360.f : degrees;
+}
 }  // namespace
 
-float CameraLook::viewPitch() const { return clamp(pitch_ + recoil_, minPitch, maxPitch); }
+float CameraLook::viewPitch() const {
+    return clamp(pitch_ + recoil_, minPitch, maxPitch);
+}
 
-void CameraLook::setPitch(float pitch) { pitch_ = clamp(pitch, minPitch, maxPitch); }
+void CameraLook::setPitch(float pitch) {
+    pitch_ = clamp(pitch, minPitch, maxPitch);
+}
 
-void CameraLook::dorecoil(float degrees) { recoil_ += degrees; }
+void CameraLook::dorecoil(float degrees) {
+    recoil_ += degrees;
+}
 
 void CameraLook::onStart() {
     // The placement in the scene is the starting view.

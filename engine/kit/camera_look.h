@@ -3,9 +3,9 @@
 // With a body the yaw turns the body and the pitch tilts this object under it; without one this object
 // takes both as its world rotation, whatever its parent does.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <string>
+
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 

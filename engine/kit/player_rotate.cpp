@@ -1,9 +1,9 @@
 #include "engine/kit/player_rotate.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-
-#include <cmath>
 
 namespace engine {
 

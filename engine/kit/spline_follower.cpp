@@ -1,14 +1,15 @@
 #include "engine/kit/spline_follower.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-
-#include <cmath>
 
 namespace engine {
 
 void SplineFollower::restart() {
     ended_ = false;
+    travelled_ = 0.f;
     distance = speed < 0.f && path ? path->length() : 0.f;
     if (path) place(*path);
 }
@@ -35,7 +36,7 @@ void SplineFollower::onFrame() {
     const float step = speed * time().deltaTime();
     if (step == 0.f) return;
     const float total = p->length();
-    travelled_ += std::fabs(step);
+    const float before = distance;
     distance += step;
     bool reachedEnd = false;
     if (distance > total || distance < 0.f) {
@@ -48,6 +49,7 @@ void SplineFollower::onFrame() {
     } else if (!loop && ((step > 0.f && distance == total) || (step < 0.f && distance == 0.f))) {
         reachedEnd = true;
     }
+    travelled_ += reachedEnd ? std::fabs(distance - before) : std::fabs(step);
     place(*p);
     if (reachedEnd) {
         ended_ = true;

@@ -2,9 +2,9 @@
 // the path. At the end it wraps to the start (loop) or stops there, marks itself ended and sends its end
 // message to its own object. pause() holds it where it is until resume().
 #pragma once
-#include "engine/kit/spline_path.h"
-
 #include <string>
+
+#include "engine/kit/spline_path.h"
 
 namespace engine {
 
@@ -26,9 +26,9 @@ public:
     bool paused() const { return paused_; }
     /// True once it stopped at the end of a path it does not loop.
     bool ended() const { return ended_; }
-    /// Goes back to the start of the path and moves on.
+    /// Goes back to the start of the path (the end when running backwards) and moves on afresh.
     void restart();
-    /// Distance covered since it began (laps included).
+    /// Distance covered since it began or restarted (laps included).
     float travelled() const { return travelled_; }
 
     static void describe(TypeBuilder<SplineFollower>& type);

@@ -1,10 +1,10 @@
 #include "engine/kit/spline_path.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace {
@@ -106,7 +106,9 @@ float SplinePath::paramAtDistance(float d) {
     return (static_cast<float>(k - 1) + frac) / static_cast<float>(samples_);
 }
 
-size_t SplinePath::controlPointCount() { return refresh() ? world_.size() : 0; }
+size_t SplinePath::controlPointCount() {
+    return refresh() ? world_.size() : 0;
+}
 
 Vec3 SplinePath::controlPoint(size_t i) {
     if (!refresh()) return transform().position();
@@ -117,7 +119,9 @@ Vec3 SplinePath::controlPoint(size_t i) {
     return world_[i];
 }
 
-size_t SplinePath::segmentCount() { return refresh() ? segments_ : 0; }
+size_t SplinePath::segmentCount() {
+    return refresh() ? segments_ : 0;
+}
 
 Vec3 SplinePath::point(float t) {
     if (!refresh()) return transform().position();
@@ -131,7 +135,9 @@ Vec3 SplinePath::tangent(float t) {
     return tangentAtParam(param);
 }
 
-float SplinePath::length() { return refresh() ? arc_.back() : 0.f; }
+float SplinePath::length() {
+    return refresh() ? arc_.back() : 0.f;
+}
 
 Vec3 SplinePath::pointAtDistance(float d) {
     if (!refresh()) return transform().position();

@@ -3,19 +3,19 @@
 // list (local to this object) or, when that is empty, this object's children in order. Distances along the
 // curve come from an arc-length table, rebuilt only when the points or this object's placement change.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 
 class SplinePath : public Behaviour {
 public:
     // Scene data
-    std::vector<Vec3> points;  // local to this object; empty: the children are the points
-    bool closed = false;       // the last point joins back to the first
-    bool centripetal = true;   // else uniform Catmull-Rom
+    std::vector<Vec3> points;        // local to this object; empty: the children are the points
+    bool closed = false;             // the last point joins back to the first
+    bool centripetal = true;         // else uniform Catmull-Rom
     int32_t samplesPerSegment = 16;  // resolution of the arc-length table
 
     /// Number of control points.

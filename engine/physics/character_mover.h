@@ -55,6 +55,7 @@ private:
     Vec3 velocity_{};
     float fallSpeed_ = 0.f;  // simpleMove's own gravity
     bool reportedBadSize_ = false;
+    bool reportedNotInWorld_ = false;
 };
 
 }  // namespace engine

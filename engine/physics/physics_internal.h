@@ -63,6 +63,7 @@ struct Body {
     Vec3 pushedPosition;  // the pose last given to or taken from the transform, to notice moves by code
     Quat pushedRotation;
     btVector3 stepVelocity{0, 0, 0};  // linear velocity just before the last step
+    bool activeBeforeStep = false;
 
     /// The object whose transform places the body.
     SceneObject& driver() const;

@@ -1,10 +1,10 @@
 #include "engine/render/camera.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/render/cameras.h"
 #include "engine/scene/engine.h"
-
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -14,8 +14,10 @@ uint64_t nextCameraSequence = 0;
 Camera::Camera() : sequence_(++nextCameraSequence) {}
 
 void Camera::onEnable() {
-    if (Cameras* cameras = engine().service<Cameras>()) cameras->add(*this);
-    else log::error("{}: Camera: no Cameras service; it cannot become the view", object().path());
+    if (Cameras* cameras = engine().service<Cameras>())
+        cameras->add(*this);
+    else
+        log::error("{}: Camera: no Cameras service; it cannot become the view", object().path());
 }
 
 void Camera::onDisable() {
@@ -34,9 +36,12 @@ float Camera::aspect() const {
 
 float Camera::usableFieldOfView() const {
     if (fieldOfView > 0.f && fieldOfView < 180.f) return fieldOfView;
-    if (fieldOfView != reportedFov_) {
+    const bool same =
+        fovReported_ && (fieldOfView == reportedFov_ || (std::isnan(fieldOfView) && std::isnan(reportedFov_)));
+    if (!same) {
         log::error("{}: Camera: fieldOfView {} is outside (0, 180); 60 is used", object().path(), fieldOfView);
         reportedFov_ = fieldOfView;
+        fovReported_ = true;
     }
     return 60.f;
 }

@@ -1,10 +1,10 @@
 // A camera: a perspective view from its object along +z. The enabled camera of highest priority on an active
 // object is the view (the Cameras service answers which); the others draw in priority order beneath it.
 #pragma once
+#include <cstdint>
+
 #include "engine/math/color.h"
 #include "engine/scene/behaviour.h"
-
-#include <cstdint>
 
 namespace engine {
 
@@ -58,6 +58,7 @@ private:
 
     uint64_t sequence_;
     mutable float reportedFov_ = 0.f;  // the bad value last logged, so a bad field logs once
+    mutable bool fovReported_ = false;
 };
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/render/cameras.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -43,9 +43,8 @@ void Cameras::drawOrder(std::vector<Camera*>& out) const {
 }
 
 size_t Cameras::count() const {
-    return static_cast<size_t>(std::count_if(cameras_.begin(), cameras_.end(), [](const Ref<Camera>& r) {
-        return r && r->isActiveAndEnabled();
-    }));
+    return static_cast<size_t>(std::count_if(cameras_.begin(), cameras_.end(),
+                                             [](const Ref<Camera>& r) { return r && r->isActiveAndEnabled(); }));
 }
 
 void Cameras::setScreenSize(Vec2 size) {

@@ -1,9 +1,9 @@
 // The cameras of the running scenes: which one is the view, the order they draw in, and the screen size.
 #pragma once
+#include <vector>
+
 #include "engine/math/vec.h"
 #include "engine/scene/ref.h"
-
-#include <vector>
 
 namespace engine {
 

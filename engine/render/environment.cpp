@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Environment::Environment(Engine& engine) : engine_(engine) { engine_.provide<Environment>(this); }
+Environment::Environment(Engine& engine) : engine_(engine) {
+    engine_.provide<Environment>(this);
+}
 
 Environment::~Environment() {
     if (engine_.service<Environment>() == this) engine_.provide<Environment>(nullptr);

@@ -1,10 +1,10 @@
 // The scene's look around the objects: the sky material, the ambient light and the fog. Scenes set it with an
 // EnvironmentSettings component; game code reads and changes it here.
 #pragma once
+#include <string>
+
 #include "engine/math/color.h"
 #include "engine/render/material.h"
-
-#include <string>
 
 namespace engine {
 

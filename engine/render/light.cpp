@@ -3,7 +3,7 @@
 namespace engine {
 
 void Light::describe(TypeBuilder<Light>& type) {
-    type.field("type", &Light::lightType)
+    type.field("lightType", &Light::lightType)
         .field("colour", &Light::colour)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)

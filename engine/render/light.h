@@ -10,7 +10,7 @@ enum class LightType { Directional, Point, Spot };
 class Light : public Behaviour {
 public:
     // Scene data
-    LightType lightType = LightType::Directional;  // "type"
+    LightType lightType = LightType::Directional;  // "lightType" ("type" names the component in scene files)
     Color colour = Color::white();
     float intensity = 1.f;
     float range = 10.f;      // point and spot lights

@@ -29,22 +29,34 @@ Vec4 Material::getVector(std::string_view name) const {
     const Vec4* v = findValue(vectors_, name);
     return v ? *v : Vec4{};
 }
-void Material::setVector(std::string_view name, Vec4 value) { storeValue(vectors_, name, value); }
-bool Material::hasVector(std::string_view name) const { return findValue(vectors_, name) != nullptr; }
+void Material::setVector(std::string_view name, Vec4 value) {
+    storeValue(vectors_, name, value);
+}
+bool Material::hasVector(std::string_view name) const {
+    return findValue(vectors_, name) != nullptr;
+}
 
 float Material::getFloat(std::string_view name) const {
     const float* v = findValue(floats_, name);
     return v ? *v : 0.f;
 }
-void Material::setFloat(std::string_view name, float value) { storeValue(floats_, name, value); }
-bool Material::hasFloat(std::string_view name) const { return findValue(floats_, name) != nullptr; }
+void Material::setFloat(std::string_view name, float value) {
+    storeValue(floats_, name, value);
+}
+bool Material::hasFloat(std::string_view name) const {
+    return findValue(floats_, name) != nullptr;
+}
 
 Color Material::getColor(std::string_view name) const {
     const Color* v = findValue(colors_, name);
     return v ? *v : Color::clear();
 }
-void Material::setColor(std::string_view name, Color value) { storeValue(colors_, name, value); }
-bool Material::hasColor(std::string_view name) const { return findValue(colors_, name) != nullptr; }
+void Material::setColor(std::string_view name, Color value) {
+    storeValue(colors_, name, value);
+}
+bool Material::hasColor(std::string_view name) const {
+    return findValue(colors_, name) != nullptr;
+}
 
 TextureAsset Material::getTexture(std::string_view name) const {
     const TextureAsset* v = findValue(textures_, name);
@@ -53,7 +65,9 @@ TextureAsset Material::getTexture(std::string_view name) const {
 void Material::setTexture(std::string_view name, TextureAsset texture) {
     storeValue(textures_, name, std::move(texture));
 }
-bool Material::hasTexture(std::string_view name) const { return findValue(textures_, name) != nullptr; }
+bool Material::hasTexture(std::string_view name) const {
+    return findValue(textures_, name) != nullptr;
+}
 
 Color Material::color() const {
     const Color* v = findValue(colors_, kMainColor);

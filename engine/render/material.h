@@ -1,14 +1,14 @@
 // Materials: a shader name and named properties (textures, vectors, numbers, colours) handed to that shader.
 // Renderers and the sky share instances through std::shared_ptr, so a change is seen by every user at once.
 #pragma once
-#include "engine/math/color.h"
-#include "engine/math/vec.h"
-#include "engine/scene/asset.h"
-
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/vec.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-MaterialLibrary::MaterialLibrary(Engine& engine) : engine_(engine) { engine_.provide<MaterialLibrary>(this); }
+MaterialLibrary::MaterialLibrary(Engine& engine) : engine_(engine) {
+    engine_.provide<MaterialLibrary>(this);
+}
 
 MaterialLibrary::~MaterialLibrary() {
     if (engine_.service<MaterialLibrary>() == this) engine_.provide<MaterialLibrary>(nullptr);
@@ -29,8 +31,10 @@ MaterialPtr MaterialLibrary::find(std::string_view name) const {
 
 MaterialPtr MaterialLibrary::resolve(const MaterialAsset& asset, std::string_view who) {
     if (MaterialPtr m = find(asset.name)) return m;
-    if (asset.name.empty()) log::error("{}: no material named; showing the magenta stand-in", who);
-    else log::error("{}: material {} is not defined; showing the magenta stand-in", who, asset.name);
+    if (asset.name.empty())
+        log::error("{}: no material named; showing the magenta stand-in", who);
+    else
+        log::error("{}: material {} is not defined; showing the magenta stand-in", who, asset.name);
     auto it = fallbacks_.find(asset.name);
     if (it == fallbacks_.end()) it = fallbacks_.emplace(asset.name, makeFallback(asset.name)).first;
     return it->second;
@@ -93,8 +97,10 @@ int32_t MaterialLibrary::load(const Json& doc, const std::string& file) {
                 ctx.fail("unknown key " + key);
         std::string shader = "Standard";
         if (def.contains("shader")) {
-            if (def["shader"].is_string()) shader = def["shader"].get<std::string>();
-            else ctx.fail("shader: expected a string");
+            if (def["shader"].is_string())
+                shader = def["shader"].get<std::string>();
+            else
+                ctx.fail("shader: expected a string");
         }
         if (contains(name)) {
             ctx.fail("material " + name + " is defined twice; the first definition stays");

@@ -1,13 +1,13 @@
 // The shared materials by name. Renderers and the sky resolve their material names here; a name that is
 // not defined resolves to a magenta stand-in (logged), so a typo shows on screen instead of crashing.
 #pragma once
-#include "engine/render/material.h"
-#include "engine/scene/field_traits.h"
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "engine/render/material.h"
+#include "engine/scene/field_traits.h"
 
 namespace engine {
 

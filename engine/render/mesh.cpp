@@ -1,23 +1,26 @@
 #include "engine/render/mesh.h"
 
-#include "engine/core/log.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 bool MeshBounds::contains(Vec3 p, float eps) const {
-    return p.x >= min.x - eps && p.y >= min.y - eps && p.z >= min.z - eps && p.x <= max.x + eps &&
-           p.y <= max.y + eps && p.z <= max.z + eps;
+    return p.x >= min.x - eps && p.y >= min.y - eps && p.z >= min.z - eps && p.x <= max.x + eps && p.y <= max.y + eps &&
+           p.z <= max.z + eps;
 }
 
 size_t Mesh::primitiveCount() const {
     switch (topology) {
-        case MeshTopology::Triangles: return indices.size() / 3;
-        case MeshTopology::LineList: return indices.size() / 2;
-        case MeshTopology::LineStrip: return indices.size() < 2 ? 0 : indices.size() - 1;
+        case MeshTopology::Triangles:
+            return indices.size() / 3;
+        case MeshTopology::LineList:
+            return indices.size() / 2;
+        case MeshTopology::LineStrip:
+            return indices.size() < 2 ? 0 : indices.size() - 1;
     }
     return 0;
 }
@@ -148,9 +151,12 @@ void sphereRows(Builder& b, int segments, int rows, auto rowAt) {
     for (int r = 0; r < rows; ++r) {
         const uint32_t top = starts[r], bottom = starts[r + 1];
         for (int i = 0; i < segments; ++i) {
-            if (r == 0) b.triangle(top + i, bottom + i + 1, bottom + i);
-            else if (r == rows - 1) b.triangle(top + i, top + i + 1, bottom + i);
-            else b.quad(bottom + i, top + i, top + i + 1, bottom + i + 1);
+            if (r == 0)
+                b.triangle(top + i, bottom + i + 1, bottom + i);
+            else if (r == rows - 1)
+                b.triangle(top + i, top + i + 1, bottom + i);
+            else
+                b.quad(bottom + i, top + i, top + i + 1, bottom + i + 1);
         }
     }
 }

@@ -1,15 +1,15 @@
 // Mesh data: vertex attributes, an index list and its topology, and bounds; plus the primitive shapes.
 // Front faces wind so that cross(b - a, c - a) points out of the surface (clockwise seen from the front).
 #pragma once
-#include "engine/math/color.h"
-#include "engine/math/vec.h"
-
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/vec.h"
 
 namespace engine {
 

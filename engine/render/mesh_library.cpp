@@ -1,13 +1,15 @@
 #include "engine/render/mesh_library.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
-#include <algorithm>
-
 namespace engine {
 
-MeshLibrary::MeshLibrary(Engine& engine) : engine_(engine) { engine_.provide<MeshLibrary>(this); }
+MeshLibrary::MeshLibrary(Engine& engine) : engine_(engine) {
+    engine_.provide<MeshLibrary>(this);
+}
 
 MeshLibrary::~MeshLibrary() {
     if (engine_.service<MeshLibrary>() == this) engine_.provide<MeshLibrary>(nullptr);
@@ -25,8 +27,10 @@ std::shared_ptr<const Mesh> MeshLibrary::find(std::string_view name) {
 
 std::shared_ptr<const Mesh> MeshLibrary::resolve(const MeshAsset& asset, std::string_view who) {
     if (auto mesh = find(asset.name)) return mesh;
-    if (asset.name.empty()) log::error("{}: mesh: no mesh named", who);
-    else log::error("{}: mesh: {} is neither a primitive nor a registered mesh", who, asset.name);
+    if (asset.name.empty())
+        log::error("{}: mesh: no mesh named", who);
+    else
+        log::error("{}: mesh: {} is neither a primitive nor a registered mesh", who, asset.name);
     return nullptr;
 }
 

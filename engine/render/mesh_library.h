@@ -1,13 +1,13 @@
 // Meshes by name: the primitive shapes, made on first use, and procedural meshes registered at run time.
 #pragma once
-#include "engine/render/mesh.h"
-#include "engine/scene/asset.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/render/mesh.h"
+#include "engine/scene/asset.h"
 
 namespace engine {
 

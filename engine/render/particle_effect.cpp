@@ -1,10 +1,10 @@
 #include "engine/render/particle_effect.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace {
@@ -25,7 +25,9 @@ void ParticleEffect::onDisable() {
     clear();
 }
 
-void ParticleEffect::onFrame() { simulate(time().deltaTime()); }
+void ParticleEffect::onFrame() {
+    simulate(time().deltaTime());
+}
 
 bool ParticleEffect::reserve() {
     int32_t wanted = maxParticles;
@@ -51,7 +53,9 @@ void ParticleEffect::play() {
     if (burstCount > 0) spawn(burstCount);
 }
 
-void ParticleEffect::stop() { emitting_ = false; }
+void ParticleEffect::stop() {
+    emitting_ = false;
+}
 
 void ParticleEffect::emit(int32_t count) {
     if (count < 0) {
@@ -61,7 +65,9 @@ void ParticleEffect::emit(int32_t count) {
     spawn(count);
 }
 
-void ParticleEffect::clear() { alive_ = 0; }
+void ParticleEffect::clear() {
+    alive_ = 0;
+}
 
 void ParticleEffect::spawn(int32_t count) {
     if (count <= 0 || !reserve()) return;
@@ -108,7 +114,8 @@ void ParticleEffect::simulate(float dt) {
             cycleTime_ = std::fmod(cycleTime_, duration);
         }
         emitDebt_ += std::max(0.f, emissionRate) * emitTime;
-        const float whole = std::floor(emitDebt_);
+        // The tolerance keeps float rounding of the clock from losing the last particle of a cycle.
+        const float whole = std::floor(emitDebt_ + 1e-3f);
         emitDebt_ -= whole;
         spawn(static_cast<int32_t>(std::min(whole, static_cast<float>(kCapacityLimit))));
     }

@@ -2,13 +2,13 @@
 // in a cone around its forward axis under gravity, fading from the start to the end colour; the desktop
 // draws them as camera-facing squares. Particles live in a fixed-capacity array: nothing is allocated per frame.
 #pragma once
-#include "engine/math/color.h"
-#include "engine/math/random.h"
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/random.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ public:
     // Scene data
     float duration = 5.f;  // seconds of emission per cycle
     bool looping = true;
-    bool playOnAwake = true;  // plays each time it becomes active
+    bool playOnAwake = true;    // plays each time it becomes active
     float emissionRate = 10.f;  // particles per second while emitting
     int32_t burstCount = 0;     // particles emitted at once when it starts playing
     float startLifetime = 5.f;

@@ -11,7 +11,8 @@ namespace engine {
 class RenderModel {
 public:
     /// Provides every rendering service to ENGINE; it must not outlive ENGINE.
-    explicit RenderModel(Engine& engine) : materials_(engine), meshes_(engine), environment_(engine), cameras_(engine) {}
+    explicit RenderModel(Engine& engine)
+        : materials_(engine), meshes_(engine), environment_(engine), cameras_(engine) {}
 
     MaterialLibrary& materials() { return materials_; }
     MeshLibrary& meshes() { return meshes_; }

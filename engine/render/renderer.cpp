@@ -142,7 +142,8 @@ std::shared_ptr<const Mesh> MeshSource::get(const Behaviour& owner, const MeshAs
     resolved_ = true;
     name_ = asset.name;
     revision_ = revision;
-    const std::string who = owner.object().path() + ": " + (owner.type() ? owner.type()->name : std::string("renderer"));
+    const std::string who =
+        owner.object().path() + ": " + (owner.type() ? owner.type()->name : std::string("renderer"));
     if (!library) {
         if (!reportedNoLibrary_) log::error("{}: no MeshLibrary service; nothing to draw", who);
         reportedNoLibrary_ = true;

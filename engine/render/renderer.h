@@ -1,14 +1,14 @@
 // What every drawn thing shares: material slots that name shared materials, with per-renderer copies made on
 // first access, and a mesh. MeshRenderer, SkinnedMeshRenderer and LineMesh build on it.
 #pragma once
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 

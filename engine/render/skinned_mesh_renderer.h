@@ -7,9 +7,9 @@ namespace engine {
 class SkinnedMeshRenderer : public Renderer {
 public:
     // Scene data
-    MeshAsset meshAsset;                   // "mesh"
-    Ref<SceneObject> rootBone;             // the top of the skeleton
-    std::vector<Ref<SceneObject>> bones;   // in the mesh's bone order
+    MeshAsset meshAsset;                  // "mesh"
+    Ref<SceneObject> rootBone;            // the top of the skeleton
+    std::vector<Ref<SceneObject>> bones;  // in the mesh's bone order
 
     /// The mesh named by the mesh field (or given with setMesh); null (logged once) when it is unknown.
     std::shared_ptr<const Mesh> mesh() override { return source_.get(*this, meshAsset); }

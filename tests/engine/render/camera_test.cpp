@@ -62,11 +62,11 @@ TEST_F(CameraTest, ProjectsPointsToPixelsAndRaysBackThroughThem) {
         Vec3 screen;
     };
     const Case cases[] = {
-        {{11, 2, 3}, {640, 360, 10}},                     // straight ahead: the centre
-        {{11, 2 + top, 3}, {640, 720, 10}},               // top edge
-        {{11, 2, 3 - top * aspect}, {1280, 360, 10}},     // right edge (right of +x is −z)
-        {{6, 2 + top / 2, 3}, {640, 720, 5}},             // nearer, so the same height reaches the edge
-        {{-9, 2, 3}, {640, 360, -10}},                    // behind: negative depth
+        {{11, 2, 3}, {640, 360, 10}},                  // straight ahead: the centre
+        {{11, 2 + top, 3}, {640, 720, 10}},            // top edge
+        {{11, 2, 3 - top * aspect}, {1280, 360, 10}},  // right edge (right of +x is −z)
+        {{6, 2 + top / 2, 3}, {640, 720, 5}},          // nearer, so the same height reaches the edge
+        {{-9, 2, 3}, {640, 360, -10}},                 // behind: negative depth
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(near(cam.worldToScreenPoint(c.world), c.screen, 1e-2f)) << c.world;

@@ -41,11 +41,13 @@ TEST(Mesh, PrimitivesHaveTheirSizesCountsAndOutwardFaces) {
         // Every triangle winds so that its face normal agrees with its vertex normals and points out.
         size_t wrong = 0, degenerate = 0;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
-            const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c3 = m.positions[m.indices[i + 2]];
+            const Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                       c3 = m.positions[m.indices[i + 2]];
             const Vec3 face = cross(b - a, c3 - a);
             if (length(face) < 1e-9f) ++degenerate;
             const Vec3 centre = (a + b + c3) / 3.f;
-            const Vec3 vertexNormals = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
+            const Vec3 vertexNormals =
+                m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             if (dot(face, vertexNormals) <= 0.f) ++wrong;
             if (std::string_view(c.name) != "plane" && std::string_view(c.name) != "quad" && dot(face, centre) <= 0.f)
                 ++wrong;

@@ -1,14 +1,14 @@
 // Shared set-up for the rendering tests: an engine with the rendering services, the types registered, a log capture.
 #pragma once
-#include "engine/core/log.h"
-#include "engine/render/register_render_types.h"
-#include "engine/render/render_model.h"
-#include "engine/scene/engine.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
+
+#include "engine/core/log.h"
+#include "engine/render/register_render_types.h"
+#include "engine/render/render_model.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 inline std::ostream& operator<<(std::ostream& os, Vec3 v) {

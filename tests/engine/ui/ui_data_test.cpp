@@ -17,7 +17,7 @@ using uitest::heard;
 
 constexpr const char* kScene = R"({"name": "Hud", "objects": [
     {"name": "Menu", "components": [{"type": "UiTestReceiver"}]},
-    {"name": "Canvas", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+    {"name": "Overlay", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
      "children": [
         {"name": "Cash", "components": [
             {"type": "UiRect", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [20, -20],
@@ -49,31 +49,31 @@ TEST_F(UiDataTest, EveryUiTypeReadsFromASceneFile) {
     engine.loadScene("Hud");
     engine.frame(0.02f);
     Scene& hud = engine.activeScene();
-    ASSERT_NE(hud.find("Canvas/Cash"), nullptr);
+    ASSERT_NE(hud.find("Overlay/Cash"), nullptr);
 
-    auto* cashRect = hud.find("Canvas/Cash")->getComponent<UiRect>();
+    auto* cashRect = hud.find("Overlay/Cash")->getComponent<UiRect>();
     EXPECT_EQ(cashRect->rect(), (Rect{20, 660, 200, 40}));
-    auto* cash = hud.find("Canvas/Cash")->getComponent<Text>();
+    auto* cash = hud.find("Overlay/Cash")->getComponent<Text>();
     EXPECT_EQ(cash->text, "0");
     EXPECT_EQ(cash->fontSize, 32);
     EXPECT_EQ(cash->alignment, TextAlignment::MiddleCenter);
     EXPECT_EQ(cash->color, (Color{1, 1, 0, 1}));
 
-    auto* ring = hud.find("Canvas/ReviveRing")->getComponent<Image>();
+    auto* ring = hud.find("Overlay/ReviveRing")->getComponent<Image>();
     EXPECT_EQ(ring->sprite.name, "ring");
     EXPECT_EQ(ring->imageType, ImageType::Filled);
     EXPECT_EQ(ring->fillAmount(), 1.f);
     EXPECT_FALSE(ring->enabled());
 
-    auto* pain = hud.find("Canvas/Pain")->getComponent<RawImage>();
+    auto* pain = hud.find("Overlay/Pain")->getComponent<RawImage>();
     EXPECT_EQ(pain->texture.name, "pain");
     EXPECT_EQ(pain->drawnColor().a, 0.5f);
 
-    auto* health = hud.find("Canvas/Health")->getComponent<Slider>();
+    auto* health = hud.find("Overlay/Health")->getComponent<Slider>();
     EXPECT_EQ(health->value(), 200.f);
     health->setValue(120.4f);
 
-    hud.find("Canvas/Link")->getComponent<Button>()->click();
+    hud.find("Overlay/Link")->getComponent<Button>()->click();
     EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:Count(120)", "Menu:Say(rate)", "Menu:Amount(0.50)"}));
 }
 

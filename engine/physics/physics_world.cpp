@@ -1,0 +1,196 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void RaycastHit::describe(TypeBuilder<RaycastHit>& type) {
+    type.field("point", &RaycastHit::point)
+        .field("normal", &RaycastHit::normal)
+        .field("distance", &RaycastHit::distance)
+        .field("collider", &RaycastHit::collider)
+        .field("object", &RaycastHit::object)
+        .field("rigidbody", &RaycastHit::rigidbody);
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<detail::WorldImpl>(engine, *this)) {
+    engine.addSubsystem(*this);
+    engine.provide<PhysicsWorld>(this);
+    // Components that became active before the world existed join now.
+    for (Rigidbody* rb : engine.findObjectsOfType<Rigidbody>())
+        if (rb->isActiveAndEnabled()) impl_->addRigidbody(*rb);
+    for (Collider* c : engine.findObjectsOfType<Collider>())
+        if (c->isActiveAndEnabled()) impl_->addCollider(*c);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (engine_.service<PhysicsWorld>() == this) engine_.provide<PhysicsWorld>(nullptr);
+    engine_.removeSubsystem(*this);
+}
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->gravity = g;
+    impl_->world.setGravity(detail::toBt(g));
+    // Bodies keep the gravity they were given when added; hand the new one to those that use it.
+    for (auto& b : impl_->bodies)
+        if (b->object && b->kind == detail::BodyKind::Dynamic && b->useGravity) {
+            b->object->setGravity(detail::toBt(g));
+            b->object->activate(true);
+        }
+}
+
+void PhysicsWorld::setLayerCollision(int32_t a, int32_t b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log::error("physics: layer collision {} / {} names a layer outside 0..31; ignored", a, b);
+        return;
+    }
+    auto& m = impl_->layerMatrix;
+    const uint32_t before = m[static_cast<size_t>(a)];
+    if (collide) {
+        m[static_cast<size_t>(a)] |= 1u << b;
+        m[static_cast<size_t>(b)] |= 1u << a;
+    } else {
+        m[static_cast<size_t>(a)] &= ~(1u << b);
+        m[static_cast<size_t>(b)] &= ~(1u << a);
+    }
+    if (m[static_cast<size_t>(a)] != before) impl_->refilterAll = true;
+}
+
+bool PhysicsWorld::layersCollide(int32_t a, int32_t b) const { return impl_->layersCollide(a, b); }
+
+size_t PhysicsWorld::bodyCount() const {
+    size_t n = 0;
+    for (auto& b : impl_->bodies)
+        if (b->object) ++n;
+    return n;
+}
+
+void PhysicsWorld::syncTransforms() {
+    impl_->sync(false);
+    for (auto& b : impl_->bodies) impl_->pushPose(*b, false);
+}
+
+void PhysicsWorld::physicsStep(Engine&, float step) {
+    impl_->step = step;
+    impl_->sync(true);
+    impl_->world.stepSimulation(step, 0, step);
+    impl_->writeBack();
+    impl_->collectPairs();
+    impl_->queueEvents();
+}
+
+void PhysicsWorld::physicsEvents(Engine&) { impl_->deliverEvents(); }
+
+namespace detail {
+
+WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
+    layerMatrix.fill(kAllLayers);
+    world.setGravity(toBt(gravity));
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Static bodies are only moved by us, and we refresh their bounds when we move them.
+    world.setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+    for (Collider* c : colliders) {
+        c->world_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->owner_ = nullptr;
+    }
+    for (Rigidbody* rb : rigidbodies) {
+        rb->world_ = nullptr;
+        rb->body_ = nullptr;
+    }
+    for (auto& b : bodies)
+        if (b->object) world.removeRigidBody(b->object.get());
+    bodies.clear();
+}
+
+bool WorldImpl::layersCollide(int32_t a, int32_t b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (layerMatrix[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+// Static colliders never meet; plain contacts need a dynamic side; triggers need anything that moves.
+bool WorldImpl::pairAllowed(const Body& a, const Body& b) const {
+    if (&a == &b || a.empty() || b.empty()) return false;
+    if (a.kind == BodyKind::Static && b.kind == BodyKind::Static) return false;
+    if (a.rigidbody && a.rigidbody == b.rigidbody) return false;  // parts of one body
+    if (!layersCollide(a.layer, b.layer)) return false;
+    if (a.trigger || b.trigger) return true;
+    return a.kind == BodyKind::Dynamic || b.kind == BodyKind::Dynamic;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const Body* ba = bodyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const Body* bb = bodyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    if (!ba || !bb) return false;
+    return world.pairAllowed(*ba, *bb);
+}
+
+void WorldImpl::addCollider(Collider& c) {
+    if (c.world_ == &owner) return;
+    c.world_ = &owner;
+    c.worldIndex_ = colliders.size();
+    c.owner_ = nullptr;
+    c.ownBody_ = nullptr;
+    colliders.push_back(&c);
+    structureDirty = true;
+}
+
+void WorldImpl::removeCollider(Collider& c) {
+    if (c.world_ != &owner) return;
+    if (c.ownBody_) destroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+    if (c.owner_ && c.owner_->body_) {
+        // The compound is rebuilt at the next sync; until then its child reads as no collider.
+        Body& b = *c.owner_->body_;
+        std::replace(b.members.begin(), b.members.end(), &c, static_cast<Collider*>(nullptr));
+        std::replace(b.childCollider.begin(), b.childCollider.end(), &c, static_cast<Collider*>(nullptr));
+        b.dirty = true;
+    }
+    c.owner_ = nullptr;
+    const size_t i = c.worldIndex_;
+    colliders[i] = colliders.back();
+    colliders[i]->worldIndex_ = i;
+    colliders.pop_back();
+    c.world_ = nullptr;
+    structureDirty = true;
+}
+
+void WorldImpl::addRigidbody(Rigidbody& rb) {
+    if (rb.world_ == &owner) return;
+    rb.world_ = &owner;
+    rb.worldIndex_ = rigidbodies.size();
+    rb.body_ = nullptr;
+    rigidbodies.push_back(&rb);
+    structureDirty = true;
+}
+
+void WorldImpl::removeRigidbody(Rigidbody& rb) {
+    if (rb.world_ != &owner) return;
+    if (rb.body_) destroyBody(rb.body_);
+    rb.body_ = nullptr;
+    rb.velocity_ = rb.angularVelocity_ = {};  // a body that comes back starts at rest
+    for (Collider* c : colliders) {
+        if (c->owner_ == &rb) c->owner_ = nullptr;
+        if (c->ownBody_ && c->ownBody_->rigidbody == &rb) {
+            destroyBody(c->ownBody_);
+            c->ownBody_ = nullptr;
+        }
+    }
+    const size_t i = rb.worldIndex_;
+    rigidbodies[i] = rigidbodies.back();
+    rigidbodies[i]->worldIndex_ = i;
+    rigidbodies.pop_back();
+    rb.world_ = nullptr;
+    structureDirty = true;
+}
+
+}  // namespace detail
+}  // namespace engine
