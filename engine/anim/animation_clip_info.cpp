@@ -12,10 +12,14 @@ constexpr int kMaxEventsPerPass = 64;  // a tiny looping clip over a long frame 
 
 Value AnimationEventInfo::value() const {
     switch (argument) {
-        case AnimationEventArgument::Float: return floatValue;
-        case AnimationEventArgument::Int: return intValue;
-        case AnimationEventArgument::String: return stringValue;
-        default: return {};
+        case AnimationEventArgument::Float:
+            return floatValue;
+        case AnimationEventArgument::Int:
+            return intValue;
+        case AnimationEventArgument::String:
+            return stringValue;
+        default:
+            return {};
     }
 }
 
@@ -63,7 +67,8 @@ void collectAnimationEvents(const std::vector<AnimationEventInfo>& events, doubl
             if (crossed(t)) hits[count++] = {t, i};
         }
     }
-    std::stable_sort(hits, hits + count, [forward](const Hit& a, const Hit& b) { return forward ? a.at < b.at : a.at > b.at; });
+    std::stable_sort(hits, hits + count,
+                     [forward](const Hit& a, const Hit& b) { return forward ? a.at < b.at : a.at > b.at; });
     for (int h = 0; h < count; ++h) out.push_back({events[hits[h].index].method, events[hits[h].index].value()});
 }
 

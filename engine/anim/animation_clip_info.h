@@ -19,8 +19,8 @@ enum class AnimationWrapMode : int32_t { Once, Loop, ClampForever };
 enum class AnimationEventArgument : int32_t { None, Float, Int, String };
 
 struct AnimationEventInfo {
-    float time = 0.f;      // seconds into the clip
-    std::string method;    // sent to every behaviour on the object; a missing receiver is logged
+    float time = 0.f;    // seconds into the clip
+    std::string method;  // sent to every behaviour on the object; a missing receiver is logged
     AnimationEventArgument argument = AnimationEventArgument::None;
     float floatValue = 0.f;
     int32_t intValue = 0;

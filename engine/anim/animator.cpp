@@ -14,10 +14,14 @@ constexpr double kStartSlack = 1e-9;  // lets an event at a state's very start f
 
 const char* typeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -88,8 +92,8 @@ Animator::Slot* Animator::slot(std::string_view name, Want want, const char* wha
     for (size_t i = 0; i < declaredParameters.size(); ++i) {
         const AnimatorParameter& p = declaredParameters[i];
         if (p.name != name) continue;
-        const bool fits = want == Want::Boolean ? (p.type == AnimatorParameterType::Bool ||
-                                                   p.type == AnimatorParameterType::Trigger)
+        const bool fits = want == Want::Boolean
+                              ? (p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger)
                           : want == Want::Float ? p.type == AnimatorParameterType::Float
                                                 : p.type == AnimatorParameterType::Int;
         if (fits) return &values_[i];
@@ -124,10 +128,12 @@ void Animator::setFloat(std::string_view name, float value) {
 
 void Animator::setFloat(std::string_view name, float value, float dampTime, float deltaTime) {
     if (!std::isfinite(value) || !std::isfinite(dampTime) || !std::isfinite(deltaTime)) {
-        log::error("{}: Animator damped set of \"{}\" got a value that is not a number; ignored", object().name(), name);
+        log::error("{}: Animator damped set of \"{}\" got a value that is not a number; ignored", object().name(),
+                   name);
         return;
     }
-    if (Slot* s = slot(name, Want::Float, "setFloat")) s->number = dampedStep(s->number, value, s->velocity, dampTime, deltaTime);
+    if (Slot* s = slot(name, Want::Float, "setFloat"))
+        s->number = dampedStep(s->number, value, s->velocity, dampTime, deltaTime);
 }
 
 float Animator::getFloat(std::string_view name) const {
@@ -169,10 +175,12 @@ void Animator::resetParameters() {
 const std::string& Animator::currentState() const {
     static const std::string none;
     return current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[static_cast<size_t>(current_)].name
-                                                                        : none;
+                                                                       : none;
 }
 
-void Animator::onCreate() { resetParameters(); }
+void Animator::onCreate() {
+    resetParameters();
+}
 
 int Animator::chooseState() {
     int fallback = -1;
@@ -183,7 +191,8 @@ int Animator::chooseState() {
             if (fallback < 0) fallback = static_cast<int>(i);
             continue;
         }
-        if (const Slot* s = slot(st.condition, Want::Boolean, "state condition"); s && s->flag) return static_cast<int>(i);
+        if (const Slot* s = slot(st.condition, Want::Boolean, "state condition"); s && s->flag)
+            return static_cast<int>(i);
     }
     return fallback;
 }
@@ -196,7 +205,8 @@ void Animator::enterState(int index) {
     const AnimatorState& st = states[static_cast<size_t>(index)];
     if (speed * st.speed < 0.f && std::isfinite(st.length)) stateTime_ = st.length;
     for (size_t i = 0; i < declaredParameters.size(); ++i)
-        if (declaredParameters[i].name == st.condition && declaredParameters[i].type == AnimatorParameterType::Trigger) {
+        if (declaredParameters[i].name == st.condition &&
+            declaredParameters[i].type == AnimatorParameterType::Trigger) {
             fitValues();
             values_[i].flag = false;  // used up
             heldByTrigger_ = true;

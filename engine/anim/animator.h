@@ -31,18 +31,18 @@ struct AnimatorState {
     std::string condition;  // the bool or trigger parameter that selects this state; empty: a default state
     float length = 1.f;     // seconds at speed 1
     float speed = 1.f;
-    bool loop = true;       // a state that does not loop holds at its end
+    bool loop = true;  // a state that does not loop holds at its end
     std::vector<AnimationEventInfo> events;
 
     static void describe(TypeBuilder<AnimatorState>& type);
 };
 
-/// One step of critically damped smoothing of CURRENT towards TARGET with damping time SMOOTHTIME over
-/// DELTATIME, carrying the rate of change in VELOCITY. With ω = 2 ÷ smoothTime, x = ω·Δt and
-/// e = 1 ÷ (1 + x + 0.48x² + 0.235x³) (a close fit of exp(−x)), c = current − target, k = (velocity + ω·c)·Δt:
-/// velocity ← (velocity − ω·k)·e and the result is target + (c + k)·e, which is the exact critically damped
-/// spring step with exp(−x) replaced by e. The result never passes the target (velocity is then 0).
-/// A smoothing time of 0 or less gives TARGET at once; a DELTATIME of 0 or less changes nothing.
+// The formula: with ω = 2 ÷ smoothTime, x = ω·Δt, e = 1 ÷ (1 + x + 0.48x² + 0.235x³) (a close fit of exp(−x)),
+// c = current − target and k = (velocity + ω·c)·Δt, velocity becomes (velocity − ω·k)·e and the value
+// target + (c + k)·e: the exact step of the critically damped spring x'' = −ω²(x − target) − 2ωx' with exp(−x)
+// replaced by e. A step that would pass the target stops on it, with velocity 0.
+/// One critically damped step of CURRENT towards TARGET over DELTATIME (VELOCITY carries the rate between steps);
+/// a SMOOTHTIME of 0 or less gives TARGET at once, a DELTATIME of 0 or less changes nothing.
 float dampedStep(float current, float target, float& velocity, float smoothTime, float deltaTime);
 
 class Animator : public Behaviour {

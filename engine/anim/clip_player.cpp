@@ -12,8 +12,8 @@ namespace {
 // A clip counts as played out this close to its end: frame times summed in floating point must not hold it
 // one frame longer than length ÷ speed.
 constexpr double kEndSlack = 1e-5;
-constexpr double kStartSlack = 1e-9;  // lets an event at the very start fire on the first pass
-constexpr float kWeightSlack = 1e-5f; // the same for a fade summed frame by frame
+constexpr double kStartSlack = 1e-9;   // lets an event at the very start fire on the first pass
+constexpr float kWeightSlack = 1e-5f;  // the same for a fade summed frame by frame
 }  // namespace
 
 void ClipPlayer::describe(TypeBuilder<ClipPlayer>& type) {
@@ -33,7 +33,9 @@ bool ClipPlayer::firstReport(std::string_view key) const {
     return true;
 }
 
-double ClipPlayer::now() const { return engine().time().time(); }
+double ClipPlayer::now() const {
+    return engine().time().time();
+}
 
 const std::string& ClipPlayer::defaultName() const {
     static const std::string none;
@@ -45,7 +47,8 @@ int ClipPlayer::indexOf(const std::string& name, const char* what) const {
     if (states_.size() != clips.size()) states_.resize(clips.size());
     for (size_t i = 0; i < clips.size(); ++i)
         if (clips[i].name == name) return static_cast<int>(i);
-    if (firstReport(name)) log::error("{}: ClipPlayer has no clip named \"{}\"; {} ignored", object().name(), name, what);
+    if (firstReport(name))
+        log::error("{}: ClipPlayer has no clip named \"{}\"; {} ignored", object().name(), name, what);
     return -1;
 }
 
@@ -142,7 +145,8 @@ bool ClipPlayer::play(const std::string& name) {
     if (i < 0) return false;
     if (!isActiveAndEnabled()) {
         if (firstReport("#inactive"))
-            log::warn("{}: ClipPlayer is disabled or its object inactive; play of \"{}\" ignored", object().name(), name);
+            log::warn("{}: ClipPlayer is disabled or its object inactive; play of \"{}\" ignored", object().name(),
+                      name);
         return false;
     }
     syncAll();
@@ -175,8 +179,10 @@ bool ClipPlayer::crossFade(const std::string& name, float fadeLength) {
         states_[j].fadeRate = -rate;
     }
     ClipState& s = states_[static_cast<size_t>(i)];
-    if (s.playing) s.fadeRate = s.weight < 1.f ? rate : 0.f;
-    else start(static_cast<size_t>(i), now(), 0.f, rate);
+    if (s.playing)
+        s.fadeRate = s.weight < 1.f ? rate : 0.f;
+    else
+        start(static_cast<size_t>(i), now(), 0.f, rate);
     return true;
 }
 
@@ -212,7 +218,8 @@ float ClipPlayer::clipLength(const std::string& name) const {
 float ClipPlayer::defaultClipLength() const {
     const std::string& name = defaultName();
     if (name.empty()) {
-        if (firstReport("#default")) log::error("{}: ClipPlayer has no clips; its default clip length is 0", object().name());
+        if (firstReport("#default"))
+            log::error("{}: ClipPlayer has no clips; its default clip length is 0", object().name());
         return 0.f;
     }
     return clipLength(name);

@@ -73,11 +73,11 @@ protected:
 
 private:
     struct ClipState {
-        double time = 0.0;      // seconds into the clip, unwrapped
-        double syncedAt = 0.0;  // game time TIME was worked out for
+        double time = 0.0;                      // seconds into the clip, unwrapped
+        double syncedAt = 0.0;                  // game time TIME was worked out for
         double eventFrom = 0.0, eventTo = 0.0;  // clip times whose events are not yet collected
         float weight = 0.f;
-        float fadeRate = 0.f;   // weight per second; reaching 0 stops the clip
+        float fadeRate = 0.f;  // weight per second; reaching 0 stops the clip
         bool playing = false;
     };
 

@@ -37,7 +37,9 @@ void Audio::setVolume(float volume) {
     volume_ = clamp01(volume);
 }
 
-void Audio::setOutput(AudioOutput* output) { output_ = output; }
+void Audio::setOutput(AudioOutput* output) {
+    output_ = output;
+}
 
 void Audio::setListener(Ref<SceneObject> object) {
     listenerObject_ = object;

@@ -108,8 +108,8 @@ private:
     bool listenerPoseSet_ = false;
     std::function<SceneObject*()> finder_;
     uint64_t id_;
-    double carry_ = 0.0;        // fraction of an output frame left over from earlier frames
-    int32_t pullBudget_ = -1;   // frames the current pull may still mix; -1 outside a pull
+    double carry_ = 0.0;       // fraction of an output frame left over from earlier frames
+    int32_t pullBudget_ = -1;  // frames the current pull may still mix; -1 outside a pull
     float volume_ = 1.f;
     bool paused_ = false;
 };

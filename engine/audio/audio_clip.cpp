@@ -15,12 +15,15 @@ uint32_t readU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t readU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
 std::optional<AudioClip> decodeWav(std::span<const uint8_t> bytes, std::string name, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return std::nullopt;
     }
@@ -86,8 +89,10 @@ std::optional<AudioClip> decodeWav(std::span<const uint8_t> bytes, std::string n
         const uint8_t* p = data.data() + i * frameBytes;
         float sum = 0.f;
         for (uint16_t c = 0; c < channels; ++c) {
-            if (bits == 8) sum += (static_cast<float>(p[c]) - 128.f) / 128.f;
-            else sum += static_cast<float>(static_cast<int16_t>(readU16(p + 2 * c))) / 32768.f;
+            if (bits == 8)
+                sum += (static_cast<float>(p[c]) - 128.f) / 128.f;
+            else
+                sum += static_cast<float>(static_cast<int16_t>(readU16(p + 2 * c))) / 32768.f;
         }
         clip.samples[i] = sum / channels;
     }

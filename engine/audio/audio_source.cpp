@@ -42,7 +42,8 @@ Audio* AudioSource::audioFor(const char* what) {
     }
     Audio* audio = engine().service<Audio>();
     if (!audio) {
-        if (reportOnce(kNoService)) log::error("{}: AudioSource found no Audio service; {} ignored", object().name(), what);
+        if (reportOnce(kNoService))
+            log::error("{}: AudioSource found no Audio service; {} ignored", object().name(), what);
         return nullptr;
     }
     // Voices made under another service point into its library.
@@ -71,7 +72,9 @@ void AudioSource::play() {
     audio->track(*this);
 }
 
-void AudioSource::playOneShot(const ClipAsset& oneShot, float volumeScale) { playOneShot(oneShot.name, volumeScale); }
+void AudioSource::playOneShot(const ClipAsset& oneShot, float volumeScale) {
+    playOneShot(oneShot.name, volumeScale);
+}
 
 void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     Audio* audio = audioFor("playOneShot");
@@ -81,7 +84,8 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
         return;
     }
     if (!std::isfinite(volumeScale)) {
-        if (reportOnce(kBadVolume)) log::error("{}: AudioSource.playOneShot volume scale is not a number", object().name());
+        if (reportOnce(kBadVolume))
+            log::error("{}: AudioSource.playOneShot volume scale is not a number", object().name());
         return;
     }
     if (oneShots_.capacity() == 0) oneShots_.reserve(4);
@@ -96,7 +100,9 @@ void AudioSource::pause() {
     if (hasVoices()) paused_ = true;
 }
 
-void AudioSource::unPause() { paused_ = false; }
+void AudioSource::unPause() {
+    paused_ = false;
+}
 
 void AudioSource::stop() {
     main_.active = false;
@@ -111,7 +117,9 @@ bool AudioSource::isPlaying() const {
     return std::any_of(oneShots_.begin(), oneShots_.end(), [](const Voice& v) { return v.active; });
 }
 
-float AudioSource::playbackTime() const { return mainCurrent() ? main_.seconds() : 0.f; }
+float AudioSource::playbackTime() const {
+    return mainCurrent() ? main_.seconds() : 0.f;
+}
 
 void AudioSource::setPlaybackTime(float seconds) {
     if (!std::isfinite(seconds)) {
@@ -132,16 +140,21 @@ void AudioSource::setVolume(float v) {
 }
 
 size_t AudioSource::oneShotCount() const {
-    return static_cast<size_t>(std::count_if(oneShots_.begin(), oneShots_.end(), [](const Voice& v) { return v.active; }));
+    return static_cast<size_t>(
+        std::count_if(oneShots_.begin(), oneShots_.end(), [](const Voice& v) { return v.active; }));
 }
 
 void AudioSource::onEnable() {
     if (playOnAwake && !clip.empty()) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-bool AudioSource::hasVoices() const { return main_.active || !oneShots_.empty(); }
+bool AudioSource::hasVoices() const {
+    return main_.active || !oneShots_.empty();
+}
 
 void AudioSource::dropVoices() {
     stop();
@@ -150,7 +163,8 @@ void AudioSource::dropVoices() {
 
 float AudioSource::checkedPitch() {
     if (std::isfinite(pitch)) return pitch;
-    if (reportOnce(kBadPitch)) log::error("{}: AudioSource.pitch is not a number; the source stands still", object().name());
+    if (reportOnce(kBadPitch))
+        log::error("{}: AudioSource.pitch is not a number; the source stands still", object().name());
     return 0.f;
 }
 
@@ -176,8 +190,8 @@ void AudioSource::mixInto(float* out, int32_t frames, int32_t outputRate, const 
         float nearest = minDistance, farthest = maxDistance;
         if (!(nearest > 0.f) || !(farthest >= nearest) || !std::isfinite(farthest)) {
             if (reportOnce(kBadDistance))
-                log::error("{}: AudioSource.minDistance/maxDistance ({}, {}) must satisfy 0 < min <= max", object().name(),
-                           minDistance, maxDistance);
+                log::error("{}: AudioSource.minDistance/maxDistance ({}, {}) must satisfy 0 < min <= max",
+                           object().name(), minDistance, maxDistance);
             nearest = std::isfinite(nearest) ? std::max(nearest, 0.01f) : 1.f;
             farthest = std::isfinite(farthest) ? std::max(farthest, nearest) : nearest;
         }

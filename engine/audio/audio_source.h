@@ -15,15 +15,15 @@ namespace engine {
 class AudioSource : public Behaviour {
 public:
     // Scene data
-    ClipAsset clip;              // the main clip, by name in the audio library
-    float volume = 1.f;          // 0..1; values outside are limited when mixed
-    float pitch = 1.f;           // playback rate; negative plays backwards from the end
-    bool loop = false;           // the main clip repeats (one-shots never do)
-    float spatialBlend = 0.f;    // 0 plain, 1 fully placed in the world: faded by distance and panned
-    bool playOnAwake = true;     // plays the clip each time the source becomes active
-    bool mute = false;           // silent, but keeps moving on
-    float minDistance = 1.f;     // full volume inside this distance
-    float maxDistance = 500.f;   // the fade stops here
+    ClipAsset clip;             // the main clip, by name in the audio library
+    float volume = 1.f;         // 0..1; values outside are limited when mixed
+    float pitch = 1.f;          // playback rate; negative plays backwards from the end
+    bool loop = false;          // the main clip repeats (one-shots never do)
+    float spatialBlend = 0.f;   // 0 plain, 1 fully placed in the world: faded by distance and panned
+    bool playOnAwake = true;    // plays the clip each time the source becomes active
+    bool mute = false;          // silent, but keeps moving on
+    float minDistance = 1.f;    // full volume inside this distance
+    float maxDistance = 500.f;  // the fade stops here
 
     /// Plays `clip` from the start, or resumes it when paused; the one-shots stay. Needs an active source,
     /// a clip and the Audio service (each lack is logged once per source).
@@ -62,7 +62,14 @@ protected:
 private:
     friend class Audio;
 
-    enum Problem : uint8_t { kNoService = 1, kNoClip = 2, kInactive = 4, kBadPitch = 8, kBadVolume = 16, kBadDistance = 32 };
+    enum Problem : uint8_t {
+        kNoService = 1,
+        kNoClip = 2,
+        kInactive = 4,
+        kBadPitch = 8,
+        kBadVolume = 16,
+        kBadDistance = 32
+    };
 
     Audio* audioFor(const char* what);
     bool mainCurrent() const { return main_.active && clip.name == mainName_; }

@@ -49,10 +49,16 @@ struct Context {
     float t(size_t i) const { return static_cast<float>(i) / static_cast<float>(rate); }
 };
 
-float decay(float t, float tau) { return std::exp(-t / tau); }
-float attack(float t, float seconds) { return t < seconds ? t / seconds : 1.f; }
+float decay(float t, float tau) {
+    return std::exp(-t / tau);
+}
+float attack(float t, float seconds) {
+    return t < seconds ? t / seconds : 1.f;
+}
 // Fades the last SECONDS of a window of length LEN to silence, so notes and loops end without a click.
-float release(float t, float len, float seconds) { return clamp01((len - t) / seconds); }
+float release(float t, float len, float seconds) {
+    return clamp01((len - t) / seconds);
+}
 
 void shot(Context& c) {
     LowPass lp{0.35f};
@@ -75,8 +81,12 @@ void rumble(Context& c, float tau, float crackleUntil) {
         c.out[i] = (0.9f * body + crackle) * env + 0.5f * low * release(t, c.t(c.out.size()), 0.05f);
     }
 }
-void explosion(Context& c) { rumble(c, 0.45f, 0.5f); }
-void thunder(Context& c) { rumble(c, 0.9f, 1.2f); }
+void explosion(Context& c) {
+    rumble(c, 0.45f, 0.5f);
+}
+void thunder(Context& c) {
+    rumble(c, 0.9f, 1.2f);
+}
 
 void click(Context& c) {
     for (size_t i = 0; i < c.out.size(); ++i) {
@@ -105,8 +115,9 @@ void reload(Context& c) {
         float slide = (t > 0.05f && t < 0.3f) ? std::sin(kPi * (t - 0.05f) / 0.25f) : 0.f;
         float metal = 0.f;
         for (float at : clicks)
-            if (t >= at) metal += (std::sin(kTwoPi * 1800.f * c.vary * (t - at)) + 0.6f * std::sin(kTwoPi * 2600.f * (t - at))) *
-                                  decay(t - at, 0.01f);
+            if (t >= at)
+                metal += (std::sin(kTwoPi * 1800.f * c.vary * (t - at)) + 0.6f * std::sin(kTwoPi * 2600.f * (t - at))) *
+                         decay(t - at, 0.01f);
         c.out[i] = 0.6f * band * slide + 0.5f * metal;
     }
 }
@@ -135,7 +146,8 @@ void splash(Context& c) {
         float bubbles = 0.f;
         for (float at : bubbleAt) {
             float u = t - at;
-            if (u >= 0.f && u < 0.06f) bubbles += std::sin(kTwoPi * (600.f + 5000.f * u) * c.vary * u) * decay(u, 0.02f);
+            if (u >= 0.f && u < 0.06f)
+                bubbles += std::sin(kTwoPi * (600.f + 5000.f * u) * c.vary * u) * decay(u, 0.02f);
         }
         c.out[i] = (hiss + 0.3f * bubbles) * release(t, len, 0.03f);
     }
@@ -155,8 +167,8 @@ void engineHum(Context& c) {
 
 // Sixteen eighth notes over a slow bass; every note dies before its window ends, so the loop has no seam.
 void music(Context& c) {
-    const float notes[] = {220.f, 261.63f, 329.63f, 440.f, 329.63f, 261.63f, 220.f, 196.f,
-                           174.61f, 220.f, 261.63f, 349.23f, 329.63f, 293.66f, 246.94f, 196.f};
+    const float notes[] = {220.f,   261.63f, 329.63f, 440.f,   329.63f, 261.63f, 220.f,   196.f,
+                           174.61f, 220.f,   261.63f, 349.23f, 329.63f, 293.66f, 246.94f, 196.f};
     const float bass[] = {110.f, 87.31f, 98.f, 82.41f};
     const float step = 0.25f;
     for (size_t i = 0; i < c.out.size(); ++i) {
@@ -200,26 +212,28 @@ struct Recipe {
 };
 
 constexpr Recipe kRecipes[] = {
-    {"shot", 0.35f, false, shot},       {"explosion", 1.8f, false, explosion}, {"thunder", 3.f, false, thunder},
-    {"click", 0.04f, false, click},     {"empty", 0.1f, false, empty},         {"reload", 0.7f, false, reload},
-    {"hurt", 0.45f, false, hurt},       {"splash", 0.9f, false, splash},       {"engine", 2.f, true, engineHum},
-    {"music", 4.f, true, music},        {"loop", 4.f, true, music},            {"footsteps", 1.f, true, footsteps},
+    {"shot", 0.35f, false, shot},      {"explosion", 1.8f, false, explosion},
+    {"thunder", 3.f, false, thunder},  {"click", 0.04f, false, click},
+    {"empty", 0.1f, false, empty},     {"reload", 0.7f, false, reload},
+    {"hurt", 0.45f, false, hurt},      {"splash", 0.9f, false, splash},
+    {"engine", 2.f, true, engineHum},  {"music", 4.f, true, music},
+    {"loop", 4.f, true, music},        {"footsteps", 1.f, true, footsteps},
     {"generic", 0.2f, false, generic},
 };
 
 // First match wins: the footstep words come before "loop", so "walkloop" walks rather than plays music.
 constexpr std::pair<std::string_view, std::string_view> kKeywords[] = {
-    {"walk", "footsteps"},  {"run", "footsteps"},      {"step", "footsteps"},   {"foot", "footsteps"},
-    {"crouch", "footsteps"}, {"climb", "footsteps"},   {"land", "footsteps"},   {"jump", "footsteps"},
-    {"thunder", "thunder"}, {"explo", "explosion"},    {"bomb", "explosion"},   {"blast", "explosion"},
-    {"boom", "explosion"},  {"reload", "reload"},      {"empty", "empty"},      {"dry", "empty"},
-    {"hurt", "hurt"},       {"pain", "hurt"},          {"splash", "splash"},    {"water", "splash"},
-    {"engine", "engine"},   {"motor", "engine"},       {"hum", "engine"},       {"jet", "engine"},
-    {"plane", "engine"},    {"tank", "engine"},        {"shot", "shot"},        {"fire", "shot"},
-    {"gun", "shot"},        {"rocket", "shot"},        {"launch", "shot"},      {"music", "music"},
-    {"song", "music"},      {"theme", "music"},        {"menu", "music"},       {"loop", "music"},
-    {"click", "click"},     {"switch", "click"},       {"button", "click"},     {"select", "click"},
-    {"ready", "click"},     {"ui", "click"},
+    {"walk", "footsteps"},   {"run", "footsteps"},   {"step", "footsteps"}, {"foot", "footsteps"},
+    {"crouch", "footsteps"}, {"climb", "footsteps"}, {"land", "footsteps"}, {"jump", "footsteps"},
+    {"thunder", "thunder"},  {"explo", "explosion"}, {"bomb", "explosion"}, {"blast", "explosion"},
+    {"boom", "explosion"},   {"reload", "reload"},   {"empty", "empty"},    {"dry", "empty"},
+    {"hurt", "hurt"},        {"pain", "hurt"},       {"splash", "splash"},  {"water", "splash"},
+    {"engine", "engine"},    {"motor", "engine"},    {"hum", "engine"},     {"jet", "engine"},
+    {"plane", "engine"},     {"tank", "engine"},     {"shot", "shot"},      {"fire", "shot"},
+    {"gun", "shot"},         {"rocket", "shot"},     {"launch", "shot"},    {"music", "music"},
+    {"song", "music"},       {"theme", "music"},     {"menu", "music"},     {"loop", "music"},
+    {"click", "click"},      {"switch", "click"},    {"button", "click"},   {"select", "click"},
+    {"ready", "click"},      {"ui", "click"},
 };
 
 const Recipe* findRecipe(std::string_view name) {

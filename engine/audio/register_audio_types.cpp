@@ -5,6 +5,8 @@
 namespace engine {
 
 // The Audio service and the clip library are found through the engine; only the source is scene data.
-void registerAudioTypes(Registry& registry) { registry.add<AudioSource>("AudioSource"); }
+void registerAudioTypes(Registry& registry) {
+    registry.add<AudioSource>("AudioSource");
+}
 
 }  // namespace engine

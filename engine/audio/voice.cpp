@@ -9,7 +9,9 @@ namespace {
 // one frame longer than length ÷ pitch.
 constexpr double kEndSlack = 1e-6;
 
-bool pastEnd(double cursor, double n, bool forward) { return forward ? cursor >= n - kEndSlack : cursor <= kEndSlack; }
+bool pastEnd(double cursor, double n, bool forward) {
+    return forward ? cursor >= n - kEndSlack : cursor <= kEndSlack;
+}
 
 // Brings a looping cursor that ran off either end back inside the clip.
 double wrapped(double cursor, double n, bool forward) {
@@ -41,8 +43,10 @@ void skipVoice(Voice& v, double step, int64_t frames, bool loop) {
     v.cursor += step * static_cast<double>(frames);
     const bool forward = step >= 0.0;
     if (!pastEnd(v.cursor, n, forward)) return;
-    if (!loop || n <= 0.0) v.active = false;
-    else v.cursor = wrapped(v.cursor, n, forward);
+    if (!loop || n <= 0.0)
+        v.active = false;
+    else
+        v.cursor = wrapped(v.cursor, n, forward);
 }
 
 void mixVoice(Voice& v, double step, bool loop, float* out, int32_t frames, float left, float right) {

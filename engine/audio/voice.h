@@ -9,7 +9,7 @@ namespace engine {
 
 struct Voice {
     const AudioClip* clip = nullptr;
-    double cursor = 0.0;  // position in clip samples; counts down when the pitch is negative
+    double cursor = 0.0;   // position in clip samples; counts down when the pitch is negative
     int32_t clipRate = 0;  // the clip's rate, kept so the position reads without the clip
     float gain = 1.f;      // a one-shot's volume scale
     bool active = false;

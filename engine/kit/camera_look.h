@@ -40,6 +40,8 @@ public:
     /// Tilts to PITCH degrees, within the limits.
     void setPitch(float pitch);
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<CameraLook>& type);
 
 private:

@@ -15,6 +15,8 @@ public:
     /// The heading the body was last turned to, degrees.
     float yaw() const { return yaw_; }
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<PlayerRotate>& type);
 
 private:

@@ -31,6 +31,8 @@ public:
     /// Distance covered since it began or restarted (laps included).
     float travelled() const { return travelled_; }
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<SplineFollower>& type);
 
 private:

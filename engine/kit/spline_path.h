@@ -35,6 +35,8 @@ public:
     /// The unit direction of travel DISTANCE along the curve.
     Vec3 tangentAtDistance(float distance);
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<SplinePath>& type);
 
 private:

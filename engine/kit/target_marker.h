@@ -22,6 +22,8 @@ public:
     /// True when the desktop should draw it: enabled, on an active object, and on screen.
     bool visible() const { return isActiveAndEnabled() && !offScreen(); }
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<TargetMarker>& type);
 
 private:

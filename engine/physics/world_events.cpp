@@ -23,9 +23,6 @@ btVector3 velocityOf(const Body& b) {
     return b.stepVelocity;
 }
 
-// The Rigidbody a collider moved with in the last step.
-Rigidbody* movedWith(const Collider& c, const Body* own) { return own ? own->rigidbody : c.attachedRigidbody(); }
-
 }  // namespace
 
 void WorldImpl::collectPairs() {
@@ -103,8 +100,10 @@ void WorldImpl::deliver(const PendingEvent& e, bool toA) {
     Collider* self = toA ? e.pair.a.get() : e.pair.b.get();
     Collider* other = toA ? e.pair.b.get() : e.pair.a.get();
     if (!self || !other) return;
-    Rigidbody* selfBody = movedWith(*self, self->ownBody_);
-    Rigidbody* otherBody = movedWith(*other, other->ownBody_);
+    // The Rigidbody each collider moved with in the last step.
+    auto movedWith = [](const Collider& c) { return c.ownBody_ ? c.ownBody_->rigidbody : c.owner_; };
+    Rigidbody* selfBody = movedWith(*self);
+    Rigidbody* otherBody = movedWith(*other);
     Contact contact;
     if (e.kind == PendingEvent::Kind::Contact) {
         contact.other = other->objectRef();

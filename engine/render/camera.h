@@ -21,6 +21,7 @@ struct ScreenRay {
 
 class Camera : public Behaviour {
 public:
+    /// A camera that draws after every camera made before it at the same priority.
     Camera();
 
     // Scene data
@@ -48,6 +49,8 @@ public:
     }
     /// Grows with every camera made; the later camera wins a priority tie.
     uint64_t creationSequence() const { return sequence_; }
+
+    /// The fields and methods scene files and calls by name see.
 
     static void describe(TypeBuilder<Camera>& type);
 

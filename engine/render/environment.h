@@ -37,9 +37,11 @@ public:
 
     /// The colour of the light that comes from everywhere.
     Color ambientColour() const { return ambient_; }
+    /// Sets the ambient colour.
     void setAmbientColour(Color c) { ambient_ = c; }
     /// The fog.
     const Fog& fog() const { return fog_; }
+    /// Sets the fog.
     void setFog(const Fog& fog) { fog_ = fog; }
 
 private:

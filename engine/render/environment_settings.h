@@ -18,6 +18,8 @@ public:
     /// Writes these settings to the Environment service (logged when there is none).
     void apply();
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<EnvironmentSettings>& type);
 
 private:

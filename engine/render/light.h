@@ -20,6 +20,8 @@ public:
     /// Colour times intensity: what the light adds.
     Color radiance() const { return Color{colour.r * intensity, colour.g * intensity, colour.b * intensity, colour.a}; }
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<Light>& type);
 };
 

@@ -27,6 +27,8 @@ public:
     /// Segments drawn.
     size_t segmentCount() { return mesh()->primitiveCount(); }
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<LineMesh>& type);
 
 private:

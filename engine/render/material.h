@@ -21,11 +21,16 @@ struct MaterialProperty {
 
 class Material {
 public:
-    explicit Material(std::string name, std::string shader = "Standard");
+    /// An empty material NAME drawn with SHADER.
+    explicit Material(std::string name, std::string shader = "Lit");
 
+    /// The material's name.
     const std::string& name() const { return name_; }
+    /// Renames the material.
     void setName(std::string name) { name_ = std::move(name); }
+    /// The shader it is drawn with.
     const std::string& shader() const { return shader_; }
+    /// Changes the shader.
     void setShader(std::string shader) { shader_ = std::move(shader); }
 
     /// Vector property NAME, or zero when the material has none (reads never allocate).
@@ -68,10 +73,13 @@ public:
     /// A new material with this one's shader and properties, named NAME.
     std::shared_ptr<Material> clone(std::string name) const;
 
-    /// Every property of each kind, in the order first set (the desktop uploads them).
+    /// Every vector property, in the order first set (the desktop uploads them).
     const std::vector<MaterialProperty<Vec4>>& vectors() const { return vectors_; }
+    /// Every number property.
     const std::vector<MaterialProperty<float>>& floats() const { return floats_; }
+    /// Every colour property.
     const std::vector<MaterialProperty<Color>>& colors() const { return colors_; }
+    /// Every texture property.
     const std::vector<MaterialProperty<TextureAsset>>& textures() const { return textures_; }
 
     static constexpr std::string_view kMainColor = "_Color";

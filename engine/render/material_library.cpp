@@ -95,7 +95,7 @@ int32_t MaterialLibrary::load(const Json& doc, const std::string& file) {
             if (key != "name" && key != "shader" && key != "colours" && key != "vectors" && key != "numbers" &&
                 key != "textures")
                 ctx.fail("unknown key " + key);
-        std::string shader = "Standard";
+        std::string shader = "Lit";
         if (def.contains("shader")) {
             if (def["shader"].is_string())
                 shader = def["shader"].get<std::string>();

@@ -23,7 +23,7 @@ public:
     MaterialLibrary& operator=(const MaterialLibrary&) = delete;
 
     /// Defines shared material NAME; when NAME is taken, logs an error and returns the existing one.
-    MaterialPtr create(const std::string& name, const std::string& shader = "Standard");
+    MaterialPtr create(const std::string& name, const std::string& shader = "Lit");
     /// The shared material NAME, or null (not logged).
     MaterialPtr find(std::string_view name) const;
     /// True when NAME is defined.

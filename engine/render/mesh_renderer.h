@@ -14,6 +14,8 @@ public:
     /// Draws MESH, a procedural mesh held by this renderer; the mesh field takes its name.
     void setMesh(std::shared_ptr<const Mesh> mesh) { source_.set(std::move(mesh), meshAsset); }
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<MeshRenderer>& type);
 
 private:

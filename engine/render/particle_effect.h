@@ -24,6 +24,7 @@ struct Particle {
 
 class ParticleEffect : public Behaviour {
 public:
+    /// An effect with its own random sequence.
     ParticleEffect();
 
     // Scene data
@@ -61,6 +62,8 @@ public:
     std::span<const Particle> particles() const { return {particles_.data(), alive_}; }
     /// Advances the particles and the emission by DT seconds (the frame step does this with scaled time).
     void simulate(float dt);
+
+    /// The fields and methods scene files and calls by name see.
 
     static void describe(TypeBuilder<ParticleEffect>& type);
 

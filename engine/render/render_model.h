@@ -14,9 +14,13 @@ public:
     explicit RenderModel(Engine& engine)
         : materials_(engine), meshes_(engine), environment_(engine), cameras_(engine) {}
 
+    /// The shared materials.
     MaterialLibrary& materials() { return materials_; }
+    /// The meshes by name.
     MeshLibrary& meshes() { return meshes_; }
+    /// Sky, ambient light and fog.
     Environment& environment() { return environment_; }
+    /// The view and the screen size.
     Cameras& cameras() { return cameras_; }
 
 private:

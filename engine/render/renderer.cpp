@@ -106,7 +106,7 @@ MaterialPtr Renderer::material(int32_t slot) {
     sync();
     SlotState& s = state_[slot];
     if (!s.own) {
-        current_[slot] = current_[slot]->clone(current_[slot]->name() + " (Instance)");
+        current_[slot] = current_[slot]->clone(current_[slot]->name() + " (copy)");
         s.own = true;
     }
     return current_[slot];
@@ -116,7 +116,7 @@ const std::vector<MaterialPtr>& Renderer::materials() {
     sync();
     for (size_t i = 0; i < current_.size(); ++i)
         if (!state_[i].own) {
-            current_[i] = current_[i]->clone(current_[i]->name() + " (Instance)");
+            current_[i] = current_[i]->clone(current_[i]->name() + " (copy)");
             state_[i].own = true;
         }
     return current_;

@@ -16,6 +16,8 @@ public:
     /// Draws MESH, held by this renderer; the mesh field takes its name.
     void setMesh(std::shared_ptr<const Mesh> mesh) { source_.set(std::move(mesh), meshAsset); }
 
+    /// The fields and methods scene files and calls by name see.
+
     static void describe(TypeBuilder<SkinnedMeshRenderer>& type);
 
 private:

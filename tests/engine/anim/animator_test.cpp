@@ -6,9 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using Type = AnimatorParameterType;
@@ -60,8 +59,11 @@ TEST(AnimatorDamping, StepsFollowTheCriticallyDampedSpring) {
         int after;
         float value, velocity;
     };
-    const Step steps[] = {{1, 0.0455642f, 0.904949f}, {2, 0.172814f, 1.637864f}, {5, 0.896444f, 3.034519f},
-                          {20, 5.929942f, 2.713372f}, {40, 9.079702f, 0.736239f}};
+    const Step steps[] = {{1, 0.0455642f, 0.904949f},
+                          {2, 0.172814f, 1.637864f},
+                          {5, 0.896444f, 3.034519f},
+                          {20, 5.929942f, 2.713372f},
+                          {40, 9.079702f, 0.736239f}};
     float value = 0.f, velocity = 0.f;
     int done = 0;
     for (const Step& s : steps) {
@@ -199,12 +201,13 @@ TEST(AnimRegistration, TypesRecordsAndEnumsReadFromSceneData) {
     registerAnimTypes(Registry::global());
     registerAnimTypes(Registry::global());  // idempotent
     Registry& r = Registry::global();
-    for (const char* name : {"ClipPlayer", "Animator", "AnimationClipInfo", "AnimatorParameter", "AnimatorState",
-                             "AnimationEventInfo"})
+    for (const char* name :
+         {"ClipPlayer", "Animator", "AnimationClipInfo", "AnimatorParameter", "AnimatorState", "AnimationEventInfo"})
         EXPECT_NE(r.find(name), nullptr) << name;
     const TypeInfo* clipPlayer = r.find("ClipPlayer");
     for (const char* f : {"clips", "defaultClip", "playAutomatically"}) EXPECT_NE(clipPlayer->field(f), nullptr) << f;
-    for (const char* m : {"play", "playClip", "stop", "stopClip", "crossFade"}) EXPECT_NE(clipPlayer->method(m), nullptr) << m;
+    for (const char* m : {"play", "playClip", "stop", "stopClip", "crossFade"})
+        EXPECT_NE(clipPlayer->method(m), nullptr) << m;
     EXPECT_EQ(clipPlayer->fields.size(), 3u);
 
     Engine engine;
@@ -224,8 +227,8 @@ TEST(AnimRegistration, TypesRecordsAndEnumsReadFromSceneData) {
 
     auto& player = engine.activeScene().createObject("Gun").addComponent<ClipPlayer>();
     const TypeInfo* pt = r.find("ClipPlayer");
-    const Json clips = Json::parse(R"([{"name": "fire", "length": 0.8, "wrapMode": "Loop",
-                                       "events": [{"time": 0.1, "method": "Ping", "argument": "Int", "intValue": 3}]}])");
+    const Json clips = Json::parse(R"([{"name": "fire", "length": 0.8, "wrapMode": "Loop", "events":
+                                       [{"time": 0.1, "method": "Ping", "argument": "Int", "intValue": 3}]}])");
     const FieldInfo* clipsField = pt->field("clips");
     ASSERT_TRUE(clipsField->ops->read(clipsField->access(pt->self(&player)), clips, ctx));
     ASSERT_EQ(player.clips.size(), 1u);

@@ -5,10 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace engine;

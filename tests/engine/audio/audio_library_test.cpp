@@ -4,14 +4,12 @@
 #include "engine/audio/clip_synth.h"
 #include "engine/core/log.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace engine;
@@ -25,12 +23,10 @@ float peak(const AudioClip& c) {
 }
 
 TEST(AudioLibrary, RecipesGiveTheSameAudibleSamplesEveryTime) {
-    const std::vector<std::string_view> required = {"shot",   "explosion", "click",  "engine", "loop",
-                                                    "music",  "reload",    "empty",  "hurt",   "splash",
-                                                    "footsteps", "generic"};
+    const std::vector<std::string_view> required = {"shot",   "explosion", "click", "engine", "loop",      "music",
+                                                    "reload", "empty",     "hurt",  "splash", "footsteps", "generic"};
     const auto names = clipRecipeNames();
-    for (std::string_view name : required)
-        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    for (std::string_view name : required) EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 
     AudioLibrary first, second;
     for (std::string_view name : names) {
@@ -52,13 +48,14 @@ TEST(AudioLibrary, SynthesisedLengthsFollowTheRecipeAtAnyRate) {
         const char* name;
         float seconds;
     };
-    const Case cases[] = {{"shot", 0.35f}, {"explosion", 1.8f}, {"click", 0.04f}, {"engine", 2.f}, {"music", 4.f},
-                          {"footsteps", 1.f}};
+    const Case cases[] = {{"shot", 0.35f}, {"explosion", 1.8f}, {"click", 0.04f},
+                          {"engine", 2.f}, {"music", 4.f},      {"footsteps", 1.f}};
     for (int32_t rate : {22050, 8000}) {
         AudioLibrary library(rate);
         for (const Case& c : cases) {
             const AudioClip& clip = library.get(c.name);
-            EXPECT_EQ(clip.sampleCount(), static_cast<size_t>(std::lround(c.seconds * rate))) << c.name << " at " << rate;
+            EXPECT_EQ(clip.sampleCount(), static_cast<size_t>(std::lround(c.seconds * rate)))
+                << c.name << " at " << rate;
             EXPECT_NEAR(clip.length(), c.seconds, 1.f / rate) << c.name;
         }
     }
@@ -71,7 +68,8 @@ TEST(AudioLibrary, LoopableRecipesMeetAtTheSeam) {
         EXPECT_TRUE(c.loopable) << name;
         // The step across the seam is no bigger than a normal step inside the clip.
         float largest = 0.f;
-        for (size_t i = 1; i < c.samples.size(); ++i) largest = std::max(largest, std::fabs(c.samples[i] - c.samples[i - 1]));
+        for (size_t i = 1; i < c.samples.size(); ++i)
+            largest = std::max(largest, std::fabs(c.samples[i] - c.samples[i - 1]));
         EXPECT_LE(std::fabs(c.samples.front() - c.samples.back()), largest + 1e-6f) << name;
     }
     EXPECT_FALSE(library.get("shot").loopable);
@@ -82,10 +80,18 @@ TEST(AudioLibrary, NamesFindTheirRecipeFamilyAndVary) {
         const char* name;
         const char* recipe;
     };
-    const Case cases[] = {{"explosion2", "explosion"}, {"ExplodeSound1", "explosion"}, {"walkloop", "footsteps"},
-                          {"runloop", "footsteps"},     {"fireSound", "shot"},         {"reloadSound", "reload"},
-                          {"emptySound", "empty"},      {"hurt1", "hurt"},             {"Shot", "shot"},
-                          {"menuMusic", "music"},       {"thunder", "thunder"},        {"uiswitchsound", "click"},
+    const Case cases[] = {{"explosion2", "explosion"},
+                          {"ExplodeSound1", "explosion"},
+                          {"walkloop", "footsteps"},
+                          {"runloop", "footsteps"},
+                          {"fireSound", "shot"},
+                          {"reloadSound", "reload"},
+                          {"emptySound", "empty"},
+                          {"hurt1", "hurt"},
+                          {"Shot", "shot"},
+                          {"menuMusic", "music"},
+                          {"thunder", "thunder"},
+                          {"uiswitchsound", "click"},
                           {"doorbell", ""}};
     for (const Case& c : cases) EXPECT_EQ(clipRecipeFor(c.name), std::string_view(c.recipe)) << c.name;
 
@@ -118,8 +124,13 @@ TEST(AudioLibrary, AnUnknownNameIsWarnedOnceAndPlaysAsSilence) {
 
 std::vector<uint8_t> wavBytes(uint16_t channels, uint16_t bits, uint32_t rate, const std::vector<int>& samples) {
     std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto put16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)); out.push_back(static_cast<uint8_t>(v >> 8)); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
     const uint32_t dataSize = static_cast<uint32_t>(samples.size() * (bits / 8));
     tag("RIFF");
@@ -136,8 +147,10 @@ std::vector<uint8_t> wavBytes(uint16_t channels, uint16_t bits, uint32_t rate, c
     tag("data");
     put32(dataSize);
     for (int s : samples) {
-        if (bits == 8) out.push_back(static_cast<uint8_t>(s));
-        else put16(static_cast<uint16_t>(static_cast<int16_t>(s)));
+        if (bits == 8)
+            out.push_back(static_cast<uint8_t>(s));
+        else
+            put16(static_cast<uint16_t>(static_cast<int16_t>(s)));
     }
     return out;
 }
@@ -181,8 +194,8 @@ TEST(AudioLibrary, AFolderOfWavFilesComesBeforeTheRecipes) {
     const auto dir = std::filesystem::temp_directory_path() / ("fp_audio_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write("shot.wav", wavBytes(1, 16, 8000, {8192, 8192, 8192}));
     write("explosion.wav", {'j', 'u', 'n', 'k'});

@@ -25,8 +25,8 @@ TEST_F(AudioSourceTest, PlaysForLengthOverPitchOfUnscaledTime) {
         float timeScale;
         int frames;  // first frame after which the 0.5 s clip no longer plays: ceil(0.5 / |pitch| / dt)
     };
-    const Case cases[] = {{1.f, 1.f, 10}, {2.f, 1.f, 5}, {0.5f, 1.f, 20}, {1.5f, 1.f, 7}, {-1.f, 1.f, 10},
-                          {1.f, 0.f, 10}, {2.f, 0.25f, 5}};
+    const Case cases[] = {{1.f, 1.f, 10},  {2.f, 1.f, 5},  {0.5f, 1.f, 20}, {1.5f, 1.f, 7},
+                          {-1.f, 1.f, 10}, {1.f, 0.f, 10}, {2.f, 0.25f, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", time scale " << c.timeScale);
         engine.time().setTimeScale(c.timeScale);
@@ -149,19 +149,47 @@ TEST_F(AudioSourceTest, ADisabledSourceOrInactiveObjectStopsAndPlaysOnAwakeAgain
         source.loop = true;
         source.play();
         engine.runFrames(3, kDt);
-        if (c.viaObject) source.object().setActive(false);
-        else source.setEnabled(false);
+        if (c.viaObject)
+            source.object().setActive(false);
+        else
+            source.setEnabled(false);
         EXPECT_FALSE(source.isPlaying());
         log::Capture capture;
         source.play();
         EXPECT_FALSE(source.isPlaying());
         EXPECT_EQ(capture.count("Speaker: AudioSource is disabled"), c.viaObject ? 0 : 1) << "warned once per source";
-        if (c.viaObject) source.object().setActive(true);
-        else source.setEnabled(true);
+        if (c.viaObject)
+            source.object().setActive(true);
+        else
+            source.setEnabled(true);
         EXPECT_TRUE(source.isPlaying()) << "playOnAwake plays each time the source becomes active";
         EXPECT_EQ(source.playbackTime(), 0.f);
         source.stop();
     }
+}
+
+TEST_F(AudioSourceTest, IsRegisteredForSceneDataAndCallsByName) {
+    registerAudioTypes(Registry::global());  // idempotent
+    const TypeInfo* type = Registry::global().find("AudioSource");
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> fields;
+    for (const FieldInfo& f : type->fields) fields.push_back(f.name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"clip", "volume", "pitch", "loop", "spatialBlend", "playOnAwake",
+                                                "mute", "minDistance", "maxDistance"}));
+    ReadContext ctx;
+    const FieldInfo* clipField = type->field("clip");
+    ASSERT_TRUE(clipField->ops->read(clipField->access(type->self(&source)), Json("half"), ctx));
+    EXPECT_EQ(source.clip.name, "half");
+
+    EXPECT_TRUE(source.call("play"));
+    EXPECT_TRUE(source.call("playOneShot", std::string("blip")));
+    EXPECT_EQ(source.oneShotCount(), 1u);
+    EXPECT_TRUE(source.call("pause"));
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(source.call("unPause"));
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_TRUE(source.call("stop"));
+    EXPECT_FALSE(source.isPlaying());
 }
 
 TEST(AudioSourceWithoutService, LogsOnceNamingTheObjectAndNeverPlays) {

@@ -2,11 +2,11 @@
 #pragma once
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/register_audio_types.h"
 #include "engine/core/log.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace audiotest {
@@ -25,7 +25,10 @@ inline engine::AudioClip rampClip(const std::string& name, size_t count, int32_t
 
 class AudioFixture : public ::testing::Test {
 protected:
-    explicit AudioFixture(int32_t clipRate = 8000) : audio(engine, clipRate) {}
+    // Registered first, so sources made here can be called by name.
+    explicit AudioFixture(int32_t clipRate = 8000) : audio(engine, clipRate) {
+        engine::registerAudioTypes(engine::Registry::global());
+    }
 
     /// A new object at POSITION carrying a source.
     engine::AudioSource& makeSource(const char* name, engine::Vec3 position = {}) {

@@ -78,13 +78,13 @@ TEST_F(MixerTest, SpatialBlendFadesByDistanceAndPansTowardsTheSource) {
         float left, right;  // gain of each channel on a clip of 1
     };
     const Case cases[] = {
-        {{0, 0, 10}, 1.f, 0.1f, 0.1f},     // ahead at 10 × minDistance: 1 ÷ 10
-        {{0, 0, 10}, 0.5f, 0.55f, 0.55f},  // half way between plain and placed
-        {{0, 0, 0.5f}, 1.f, 1.f, 1.f},     // inside minDistance: full
+        {{0, 0, 10}, 1.f, 0.1f, 0.1f},                 // ahead at 10 × minDistance: 1 ÷ 10
+        {{0, 0, 10}, 0.5f, 0.55f, 0.55f},              // half way between plain and placed
+        {{0, 0, 0.5f}, 1.f, 1.f, 1.f},                 // inside minDistance: full
         {{0, 0, 900}, 1.f, 1.f / 500.f, 1.f / 500.f},  // the fade stops at maxDistance
-        {{10, 0, 0}, 1.f, 0.f, 0.1f},      // on the listener's right
+        {{10, 0, 0}, 1.f, 0.f, 0.1f},                  // on the listener's right
         {{-10, 0, 0}, 0.5f, 0.55f, 0.275f},
-        {{0, 0, 10}, 0.f, 1.f, 1.f},       // not placed: distance plays no part
+        {{0, 0, 10}, 0.f, 1.f, 1.f},  // not placed: distance plays no part
     };
     audio.library().add(constantClip("one", 1.f, kRate, 1.f));
     audio.setListenerPose({0, 0, 0});

@@ -83,13 +83,13 @@ TEST_F(MaterialTest, EachSlotHasItsOwnCopyAndSlotsFollowTheField) {
     auto& r = renderer("Boat", {"Hull", "Line"});
     const auto& copies = r.materials();
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(copies[0]->name(), "Hull (Instance)");
-    EXPECT_EQ(copies[1]->name(), "Line (Instance)");
+    EXPECT_EQ(copies[0]->name(), "Hull (copy)");
+    EXPECT_EQ(copies[1]->name(), "Line (copy)");
     EXPECT_EQ(r.material(1), copies[1]);
 
     r.materialNames[1] = {"Hull"};
     EXPECT_EQ(r.sharedMaterials()[1], render.materials().find("Hull")) << "a renamed slot is looked up again";
-    EXPECT_EQ(r.sharedMaterials()[0]->name(), "Hull (Instance)") << "an untouched slot keeps its copy";
+    EXPECT_EQ(r.sharedMaterials()[0]->name(), "Hull (copy)") << "an untouched slot keeps its copy";
 
     EXPECT_EQ(r.material(2), nullptr);
     EXPECT_EQ(log.count("Boat: MeshRenderer: material: slot 2 is outside its 2 materials"), 1);
