@@ -1,8 +1,10 @@
 // Every engine service one run needs, made for an engine and handed to it: input, physics, audio, the
 // rendering libraries, the advert and analytics simulations and the platform. Destroyed before the engine.
 #pragma once
+#include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render_model.h"
 #include "engine/scene/engine.h"
 #include "engine/sdk/ad_network_a.h"
 #include "engine/sdk/ad_network_b.h"
@@ -24,6 +26,8 @@ public:
     EngineServices& operator=(const EngineServices&) = delete;
 
     Input& input() { return input_; }
+    RenderModel& render() { return render_; }
+    Audio& audio() { return audio_; }
     Platform& platform() { return platform_; }
     AdNetworkA& adsA() { return adsA_; }
     AdNetworkB& adsB() { return adsB_; }
@@ -36,6 +40,8 @@ private:
     Engine& engine_;
     Platform platform_;
     Input input_;
+    RenderModel render_;
+    Audio audio_;
     AdNetworkA adsA_;
     AdNetworkB adsB_;
     AnalyticsSdk analytics_;
