@@ -1,11 +1,15 @@
 #include "game/register_game_types.h"
 
-#include "game/progress/GameManager.h"
-
 namespace game {
 
 void registerGameTypes(engine::Registry& registry) {
-    registry.add<GameManager>("GameManager");
+    registerProgressTypes(registry);
+    registerLevelTypes(registry);
+    registerPlayerTypes(registry);
+    registerTargetTypes(registry);
+    registerFrontendTypes(registry);
+    registerAdsTypes(registry);
+    registerEnvironmentTypes(registry);
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ public:
     // Scene data
     float radius = 0.5f;
     float height = 2.f;       // end to end, both caps included
-    float slopeLimit = 45.f;  // degrees: steeper ground cannot be climbed and does not count as ground
+    float slopeLimit = 45.f;  // degrees: steeper slopes cannot be walked up (standing on them is still ground)
     float stepOffset = 0.3f;  // ledges up to this height are stepped onto while walking on the ground
     float skinWidth = 0.02f;  // the gap kept between the capsule and what it touches
 
@@ -34,7 +34,7 @@ public:
     /// Moves horizontally at SPEED (units per second, y ignored) for this frame with gravity of its own;
     /// true when grounded afterwards.
     bool simpleMove(Vec3 speed);
-    /// Walkable ground was under the capsule at the end of the last move.
+    /// The capsule's bottom rested on something at the end of the last move (not while rising).
     bool isGrounded() const { return grounded_; }
     /// The sides touched during the last move.
     CollisionFlags collisionFlags() const { return flags_; }

@@ -247,19 +247,29 @@ struct PenetrationQuery : btCollisionWorld::ContactResultCallback {
     int count = 0;
 };
 
-enum class Pass { Up, Side, Down };
+struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
+    GroundRay(const MoverFilter& f, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    const MoverFilter& filter;
+};
 
+// Collide-and-slide of one capsule. Every leg stops `gap` short of what it meets, so the capsule never rests
+// in contact and a later sweep along a surface does not catch on it.
 struct Motion {
     WorldImpl& w;
     MoverFilter filter;
     btCapsuleShape& shape;
     float gap;       // distance kept from surfaces
-    float walkable;  // the lowest normal.y that counts as ground
+    float walkable;  // the lowest normal.y that can be walked up
+    float halfCylinder;
 
     struct Hit {
         bool hit = false;
-        float fraction = 1.f;
-        Vec3 normal;
+        float used = 1.f;  // share of the leg travelled
+        Vec3 normal, point, centre;  // the surface normal and point met, and the capsule's centre then
     };
 
     Hit sweep(Vec3 from, Vec3 to) const {
@@ -270,10 +280,61 @@ struct Motion {
         Hit h;
         if (q.hasHit()) {
             h.hit = true;
-            h.fraction = q.m_closestHitFraction;
+            h.used = q.m_closestHitFraction;
             h.normal = normalized(fromBt(q.m_hitNormalWorld));
+            h.point = fromBt(q.m_hitPointWorld);
+            h.centre = lerpUnclamped(from, to, q.m_closestHitFraction);
         }
         return h;
+    }
+
+    // Moves P along MOTION, stopping `gap` short of the first surface in the way.
+    Hit advance(Vec3& p, Vec3 motion) const {
+        const float len = length(motion);
+        if (len < 1e-7f) return {};
+        const Vec3 dir = motion / len;
+        Hit h = sweep(p, p + dir * (len + gap));
+        if (!h.hit) {
+            p += motion;
+            return {};
+        }
+        const float reach = h.used * (len + gap);
+        const float closing = std::max(-dot(dir, h.normal), 1e-3f);
+        const float s = reach - gap / closing;  // how far we may go and still be `gap` from the surface
+        if (s >= len) {
+            p += motion;
+            return {};
+        }
+        if (s >= 0.f) p += dir * s;
+        else p += h.normal * (gap - reach * closing);  // already too close: back off
+        h.used = std::max(s, 0.f) / len;
+        return h;
+    }
+
+    // Below when the capsule met it with its bottom cap, above with its top cap, else at its side.
+    void classify(const Hit& h, CollisionFlags& flags) const {
+        if (h.point.y <= h.centre.y - halfCylinder + 1e-3f) flags = flags | CollisionFlags::Below;
+        else if (h.point.y >= h.centre.y + halfCylinder - 1e-3f) flags = flags | CollisionFlags::Above;
+        else flags = flags | CollisionFlags::Sides;
+    }
+
+    // Slides P along MOTION for up to ITERATIONS legs; walls and steep slopes are slid along, not climbed.
+    void slide(Vec3& p, Vec3 motion, CollisionFlags& flags, int iterations) const {
+        Vec3 remaining = motion;
+        for (int i = 0; i < iterations; ++i) {
+            const Hit h = advance(p, remaining);
+            if (!h.hit) break;
+            classify(h, flags);
+            Vec3 plane = h.normal;
+            if (h.normal.y < walkable) {
+                const Vec3 flat{plane.x, 0.f, plane.z};
+                if (sqrLength(flat) > 1e-8f) plane = normalized(flat);
+            }
+            Vec3 left = remaining * (1.f - h.used);
+            left = left - plane * dot(left, plane);
+            if (dot(left, motion) <= 1e-9f) break;
+            remaining = left;
+        }
     }
 
     // Pushes P out of whatever it has sunk into.
@@ -290,44 +351,49 @@ struct Motion {
         return p;
     }
 
-    void classify(Vec3 n, CollisionFlags& flags) const {
-        if (n.y >= walkable) flags = flags | CollisionFlags::Below;
-        else if (n.y <= -0.1f) flags = flags | CollisionFlags::Above;
-        else flags = flags | CollisionFlags::Sides;
+    // The ground right where H touched it (just past an edge, the top of the step) can be walked on.
+    bool walkableAt(const Hit& h) const {
+        Vec3 out{h.point.x - h.centre.x, 0.f, h.point.z - h.centre.z};
+        Vec3 at = h.point + (sqrLength(out) > 1e-8f ? normalized(out) * 0.01f : Vec3{});
+        const btVector3 from = toBt(at + Vec3{0.f, 0.05f, 0.f}), to = toBt(at - Vec3{0.f, 0.05f, 0.f});
+        GroundRay q(filter, from, to);
+        w.world.rayTest(from, to, q);
+        return q.hasHit() && q.m_hitNormalWorld.normalized().y() >= walkable;
     }
 
-    // Moves P by MOTION, sliding along what it meets for up to ITERATIONS legs.
-    Vec3 slide(Vec3 p, Vec3 motion, CollisionFlags& flags, int iterations, Pass pass) const {
-        Vec3 remaining = motion;
-        for (int i = 0; i < iterations; ++i) {
-            const float len = length(remaining);
-            if (len < 1e-6f) break;
-            const Hit hit = sweep(p, p + remaining);
-            if (!hit.hit) {
-                p += remaining;
-                break;
-            }
-            p += remaining * hit.fraction + hit.normal * gap;
-            classify(hit.normal, flags);
-            const bool ground = hit.normal.y >= walkable;
-            if (pass == Pass::Down && ground) break;  // landed: no creeping down gentle slopes
-            Vec3 plane = hit.normal;
-            if (pass == Pass::Side && !ground) {
-                // Walls and steep slopes are slid along horizontally, never climbed.
-                const Vec3 flat{plane.x, 0.f, plane.z};
-                if (sqrLength(flat) > 1e-8f) plane = normalized(flat);
-            }
-            Vec3 left = remaining * (1.f - hit.fraction);
-            left = left - plane * dot(left, plane);
-            if (dot(left, motion) <= 0.f) break;
-            remaining = left;
+    struct Outcome {
+        Vec3 p;
+        CollisionFlags flags = CollisionFlags::None;
+        Hit landing;  // what the final drop met
+    };
+
+    // Up by the rise of MOTION plus STEPUP, across, then down by the fall plus the step actually climbed.
+    Outcome run(Vec3 p, Vec3 motion, float stepUp) const {
+        Outcome o{p};
+        const float rise = std::max(motion.y, 0.f);
+        float climbed = 0.f;
+        if (rise + stepUp > 0.f) {
+            const float y0 = o.p.y;
+            const Hit h = advance(o.p, {0.f, rise + stepUp, 0.f});
+            if (h.hit && rise > 0.f) classify(h, o.flags);
+            climbed = std::clamp(o.p.y - y0 - rise, 0.f, stepUp);
         }
-        return p;
+        const Vec3 across{motion.x, 0.f, motion.z};
+        if (sqrLength(across) > 0.f) slide(o.p, across, o.flags, 4);
+        if (const float drop = climbed + std::max(-motion.y, 0.f); drop > 0.f) {
+            o.landing = advance(o.p, {0.f, -drop, 0.f});
+            if (o.landing.hit) classify(o.landing, o.flags);
+        }
+        return o;
     }
 
     bool probeGround(Vec3 p) const {
-        const Hit h = sweep(p, p - Vec3{0.f, 2.f * gap + 1e-3f, 0.f});
-        return h.hit && h.normal.y >= walkable;
+        Vec3 q = p;
+        const Hit h = advance(q, {0.f, -(gap + 1e-3f), 0.f});
+        if (!h.hit) return false;
+        CollisionFlags f = CollisionFlags::None;
+        classify(h, f);
+        return hasFlag(f, CollisionFlags::Below);
     }
 };
 
@@ -350,30 +416,28 @@ CollisionFlags WorldImpl::moveCharacter(CharacterMover& m, Vec3 motion) {
     btCapsuleShape shape(d.radius, std::max(d.height - 2.f * d.radius, 0.f));
     const float gap = std::clamp(m.skinWidth, 1e-3f, 0.5f * d.radius);
     Motion mv{*this, {*this, self, m.object().layer()}, shape, gap,
-              std::cos(std::clamp(m.slopeLimit, 0.f, 90.f) * kDeg2Rad) - 1e-4f};
+              std::cos(std::clamp(m.slopeLimit, 0.f, 90.f) * kDeg2Rad) - 1e-4f, shape.getHalfHeight()};
 
     Vec3 start;
     Quat upright;
     colliderFrame(m, start, upright);
-    Vec3 p = mv.recover(start);
-    CollisionFlags flags = CollisionFlags::None;
-    const Vec3 horizontal{motion.x, 0.f, motion.z};
-    const bool walking = sqrLength(horizontal) > 1e-12f;
-    const float stepUp = m.grounded_ && walking ? std::clamp(m.stepOffset, 0.f, d.height) : 0.f;
-
-    // Up (the rise of the motion plus room to step onto a ledge), across, then down again.
-    float climbed = 0.f;
-    if (const float up = stepUp + std::max(motion.y, 0.f); up > 0.f) {
-        CollisionFlags upFlags = CollisionFlags::None;
-        const float y0 = p.y;
-        p = mv.slide(p, {0.f, up, 0.f}, upFlags, 2, Pass::Up);
-        climbed = std::clamp(p.y - y0 - std::max(motion.y, 0.f), 0.f, stepUp);
-        if (motion.y > 0.f) flags = flags | upFlags;
+    const Vec3 p0 = mv.recover(start);
+    const Vec3 across{motion.x, 0.f, motion.z};
+    Motion::Outcome out = mv.run(p0, motion, 0.f);
+    // On the ground, try the same move lifted by the step offset; keep it when it gets further and lands on
+    // something walkable (a ledge, not a steep slope).
+    if (m.grounded_ && sqrLength(across) > 1e-12f && m.stepOffset > 0.f) {
+        Motion::Outcome stepped = mv.run(p0, motion, std::min(m.stepOffset, d.height));
+        const Vec3 way = normalized(across);
+        const float feet = p0.y - mv.halfCylinder - d.radius;
+        if (stepped.landing.hit && stepped.landing.point.y <= feet + m.stepOffset + gap &&
+            dot(stepped.p - p0, way) > dot(out.p - p0, way) + 1e-4f && mv.walkableAt(stepped.landing))
+            out = stepped;
     }
-    if (walking) p = mv.slide(p, horizontal, flags, 4, Pass::Side);
-    if (const float down = climbed + std::max(-motion.y, 0.f); down > 0.f) p = mv.slide(p, {0.f, -down, 0.f}, flags, 3, Pass::Down);
-
-    const bool grounded = hasFlag(flags, CollisionFlags::Below) || mv.probeGround(p);
+    const Vec3 p = out.p;
+    const CollisionFlags flags = out.flags;
+    // Rising, it is grounded only when something stopped it from below (never just after a jump).
+    const bool grounded = hasFlag(flags, CollisionFlags::Below) || (motion.y <= 0.f && mv.probeGround(p));
     const Vec3 delta = p - start;
     Transform& t = m.transform();
     t.setPosition(t.position() + delta);

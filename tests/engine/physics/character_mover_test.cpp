@@ -111,13 +111,17 @@ TEST_F(CharacterMoverTest, StepsOntoLowLedgesButNotOntoHighOnes) {
 TEST_F(CharacterMoverTest, CannotClimbASlopeSteeperThanItsLimit) {
     floor();
     SceneObject& ramp = box("Ramp", {3, 0, 0}, {4, 0.2f, 4});
-    ramp.transform().setRotation(Quat::euler(0, 0, 60));  // rising steeply towards −x... and +x on the other side
+    ramp.transform().setRotation(Quat::euler(0, 0, 60));  // a board rising at 60° towards +x from x ≈ 2.9
     CharacterMover& m = player({0, 0, 0});
     seconds(0.2f);
     walker->speed = {2, 0, 0};
     seconds(2.f);
-    EXPECT_LT(m.transform().position().y, 0.5f);
-    EXPECT_LT(m.transform().position().x, 2.5f);
+    // The capsule's round bottom wedges under the foot of the slope (centre x ≈ 2.6) and gets no higher.
+    EXPECT_LT(m.transform().position().y, 0.1f);
+    EXPECT_LT(m.transform().position().x, 2.7f);
+    m.slopeLimit = 70.f;
+    seconds(2.f);
+    EXPECT_GT(m.transform().position().y, 1.f) << "within a wider limit it walks up";
 }
 
 TEST_F(CharacterMoverTest, IsPushedOutOfGeometryItStartsIn) {
