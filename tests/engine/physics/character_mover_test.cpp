@@ -120,7 +120,7 @@ TEST_F(CharacterMoverTest, CannotClimbASlopeSteeperThanItsLimit) {
     EXPECT_LT(m.transform().position().y, 0.1f);
     EXPECT_LT(m.transform().position().x, 2.7f);
     m.slopeLimit = 70.f;
-    seconds(2.f);
+    seconds(0.5f);
     EXPECT_GT(m.transform().position().y, 1.f) << "within a wider limit it walks up";
 }
 
