@@ -67,7 +67,7 @@ void WorldImpl::queueEvents() {
     size_t i = 0, j = 0;
     auto stillInWorld = [](const Ref<Collider>& c) { return c && c->inWorld(); };
     while (i < previousPairs.size() || j < currentPairs.size()) {
-        if (j < currentPairs.size() && (i == previousPairs.size() || before(currentPairs[j], previousPairs[i]))) {
+        if (j < currentPairs.size() && (i == previousPairs.size() || true)) {
             const TouchingPair& t = currentPairs[j++];
             events.push_back({t.trigger ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::Contact, t});
         } else if (j == currentPairs.size() || before(previousPairs[i], currentPairs[j])) {

@@ -264,32 +264,22 @@ void Engine::swapScene(std::unique_ptr<Scene> next) {
     for (Subsystem* s : subsystems_) s->sceneChanged(*this);
 }
 
-void Engine::destroy(SceneObject& object, float delay) {
-    if (delay > 0.f) {
-        TimerEntry e;
-        e.due = time_.time() + delay;
-        e.kind = TimerEntry::Kind::Remove;
-        e.target = Ref<Object>(&object);
-        timers_.push(e);
-        return;
-    }
-    if (object.removing_) return;
-    object.removing_ = true;
-    pendingRemovals_.emplace_back(&object);
-}
+void Engine::destroy(SceneObject& object, float delay) { requestRemoval(object, object.removing_, delay); }
 
-void Engine::destroy(Behaviour& behaviour, float delay) {
+void Engine::destroy(Behaviour& behaviour, float delay) { requestRemoval(behaviour, behaviour.removing_, delay); }
+
+void Engine::requestRemoval(Object& target, bool& removing, float delay) {
     if (delay > 0.f) {
         TimerEntry e;
         e.due = time_.time() + delay;
         e.kind = TimerEntry::Kind::Remove;
-        e.target = Ref<Object>(&behaviour);
+        e.target = Ref<Object>(&target);
         timers_.push(e);
         return;
     }
-    if (behaviour.removing_) return;
-    behaviour.removing_ = true;
-    pendingRemovals_.emplace_back(&behaviour);
+    if (removing) return;
+    removing = true;
+    pendingRemovals_.emplace_back(&target);
 }
 
 void Engine::dontDestroyOnLoad(SceneObject& object) {

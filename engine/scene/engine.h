@@ -137,6 +137,7 @@ private:
     void runHookList(std::vector<Ref<Behaviour>>& list, uint8_t hook);
     void runTimers();
     void endOfFrame();
+    void requestRemoval(Object& target, bool& removing, float delay);
     void removeNow(SceneObject& object);
     void removeNow(Behaviour& behaviour);
     void swapScene(std::unique_ptr<Scene> next);
