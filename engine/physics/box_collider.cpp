@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void BoxCollider::describe(TypeBuilder<BoxCollider>& type) { type.base<Collider>("Collider").field("size", &BoxCollider::size); }
+void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {
+    type.base<Collider>("Collider").field("size", &BoxCollider::size);
+}
 
 ShapeDesc BoxCollider::describeShape(Vec3 s) const {
     ShapeDesc d;

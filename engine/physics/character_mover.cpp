@@ -30,7 +30,8 @@ ShapeDesc CharacterMover::describeShape(Vec3 s) const {
 CollisionFlags CharacterMover::move(Vec3 motion) {
     PhysicsWorld* world = engine().service<PhysicsWorld>();
     if (!world || !inWorld()) {
-        if (!reportedNotInWorld_) log::error("{}: CharacterMover is in no physics world; move skipped", object().name());
+        if (!reportedNotInWorld_)
+            log::error("{}: CharacterMover is in no physics world; move skipped", object().name());
         reportedNotInWorld_ = true;
         return CollisionFlags::None;
     }

@@ -18,7 +18,8 @@ Collider::~Collider() {
 void Collider::onEnable() {
     PhysicsWorld* world = engine().service<PhysicsWorld>();
     if (!world) {
-        if (!reportedNoWorld_) log::error("{}: {} has no physics world to join", object().name(), type() ? type()->name : "collider");
+        if (!reportedNoWorld_)
+            log::error("{}: {} has no physics world to join", object().name(), type() ? type()->name : "collider");
         reportedNoWorld_ = true;
         return;
     }
@@ -38,8 +39,12 @@ Rigidbody* Collider::attachedRigidbody() const {
     return object().getComponentInParent<Rigidbody>();
 }
 
-int32_t Collider::layer() const { return object().layer(); }
+int32_t Collider::layer() const {
+    return object().layer();
+}
 
-ShapeDesc Collider::describeShape(Vec3) const { return {}; }
+ShapeDesc Collider::describeShape(Vec3) const {
+    return {};
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The base of every collider. A collider takes part in the physics world while it is enabled on an object
 // active in the hierarchy. It moves with the nearest Rigidbody on its object or above it (the colliders of one
-// Rigidbody form one compound body); with none, it is static. Its layer is its object's layer.
+// Rigidbody form one compound body); with none, it is static. Its layer is its object's layer. Which Rigidbody
+// it belongs to is worked out when colliders or Rigidbodies come and go: after moving it under another
+// parent, disable and enable it.
 #pragma once
 #include "engine/physics/contact.h"
 #include "engine/scene/behaviour.h"
@@ -24,14 +26,14 @@ enum class ShapeKind : uint8_t { None, Box, Sphere, Capsule, Plane, Mesh };
 /// descriptions build the same shape, which is how the world notices edits made after creation.
 struct ShapeDesc {
     ShapeKind kind = ShapeKind::None;
-    Vec3 size{};           // box: full edge lengths
-    float radius = 0.f;    // sphere, capsule
-    float height = 0.f;    // capsule: end to end, both caps included
-    int32_t axis = 1;      // capsule: 0 x, 1 y, 2 z
-    Vec3 scale{1.f, 1.f, 1.f};  // mesh: applied to each vertex
-    const void* mesh = nullptr; // mesh: the collider that holds the vertices
-    uint64_t meshRevision = 0;  // mesh: changes whenever the vertices may have changed
-    bool convex = false;        // mesh: use the convex hull
+    Vec3 size{};                 // box: full edge lengths
+    float radius = 0.f;          // sphere, capsule
+    float height = 0.f;          // capsule: end to end, both caps included
+    int32_t axis = 1;            // capsule: 0 x, 1 y, 2 z
+    Vec3 scale{1.f, 1.f, 1.f};   // mesh: applied to each vertex
+    const void* mesh = nullptr;  // mesh: the collider that holds the vertices
+    uint64_t meshRevision = 0;   // mesh: changes whenever the vertices may have changed
+    bool convex = false;         // mesh: use the convex hull
 
     bool operator==(const ShapeDesc&) const = default;
 };
@@ -79,7 +81,7 @@ private:
     bool assignedTrigger_ = false;     // isTrigger as of that assignment
     bool reportedNoWorld_ = false;
     bool reportedPlaneOwner_ = false;
-    size_t worldIndex_ = 0;            // position in the world's collider list
+    size_t worldIndex_ = 0;  // position in the world's collider list
 };
 
 }  // namespace engine

@@ -13,10 +13,10 @@ namespace engine {
 class MeshCollider : public Collider {
 public:
     // Scene data
-    MeshAsset mesh;                 // a primitive name; when empty, the lists below are used
-    std::vector<Vec3> vertices;     // in the object's own space, before its scale
-    std::vector<int32_t> indices;   // three per triangle, each below the number of vertices
-    bool convex = false;            // collide as the convex hull even when static
+    MeshAsset mesh;                // a primitive name; when empty, the lists below are used
+    std::vector<Vec3> vertices;    // in the object's own space, before its scale
+    std::vector<int32_t> indices;  // three per triangle, each below the number of vertices
+    bool convex = false;           // collide as the convex hull even when static
 
     /// Tells the world the lists were edited in place (a change of name or length is noticed anyway).
     void refresh() { ++revision_; }

@@ -9,7 +9,9 @@
 
 namespace engine {
 namespace {
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 void NavAgent::describe(TypeBuilder<NavAgent>& type) {

@@ -8,11 +8,11 @@ namespace engine {
 class NavAgent : public Behaviour {
 public:
     // Scene data
-    float speed = 3.5f;             // units per second
-    float angularSpeed = 120.f;     // degrees per second
-    float stoppingDistance = 0.f;   // it stops this close to the destination
-    bool isStopped = false;         // holds it where it is, keeping the destination
-    Vec3 destination{};             // setting it (in data or code) starts the agent towards it
+    float speed = 3.5f;            // units per second
+    float angularSpeed = 120.f;    // degrees per second
+    float stoppingDistance = 0.f;  // it stops this close to the destination
+    bool isStopped = false;        // holds it where it is, keeping the destination
+    Vec3 destination{};            // setting it (in data or code) starts the agent towards it
 
     /// Heads for TARGET; false (logged) when TARGET is not a finite point.
     bool setDestination(Vec3 target);

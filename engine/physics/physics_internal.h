@@ -7,19 +7,28 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <array>
+#include <btBulletDynamicsCommon.h>
 #include <memory>
 #include <vector>
 
 namespace engine::detail {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform toBt(Vec3 p, Quat q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 /// How a body moves: not at all, by its transform, or by the simulation.
 enum class BodyKind : uint8_t { Static, Kinematic, Dynamic };
@@ -40,16 +49,16 @@ struct Body {
     bool trigger = false;
     bool mover = false;
     int32_t layer = 0;
-    bool dirty = true;               // to be (re)built at the next sync
-    size_t index = 0;                // position in the world's body list
+    bool dirty = true;  // to be (re)built at the next sync
+    size_t index = 0;   // position in the world's body list
 
     // Compound: the colliders assigned, and for each the description and pose built.
     std::vector<Collider*> members;
     std::vector<ShapeDesc> memberDescs;
-    std::vector<int> memberChild;       // child index in the compound, or −1 when its shape failed
+    std::vector<int> memberChild;          // child index in the compound, or −1 when its shape failed
     std::vector<Collider*> childCollider;  // compound child index → collider
     std::vector<btTransform> childPose;
-    ShapeDesc singleDesc;               // alone: the description built
+    ShapeDesc singleDesc;  // alone: the description built
 
     // The Rigidbody settings applied.
     float mass = 1.f, drag = -1.f, angularDrag = -1.f, dampingStep = 0.f;
@@ -57,8 +66,8 @@ struct Body {
 
     std::vector<std::unique_ptr<btCollisionShape>> shapes;  // every shape made, children first
     std::vector<std::unique_ptr<MeshData>> meshes;
-    btCollisionShape* shape = nullptr;                      // the body's own (the last of `shapes`)
-    std::unique_ptr<btRigidBody> object;                    // null when no shape could be built
+    btCollisionShape* shape = nullptr;    // the body's own (the last of `shapes`)
+    std::unique_ptr<btRigidBody> object;  // null when no shape could be built
 
     Vec3 pushedPosition;  // the pose last given to or taken from the transform, to notice moves by code
     Quat pushedRotation;
@@ -74,7 +83,9 @@ struct Body {
 };
 
 /// The body behind a Bullet object, or null for one we did not make.
-inline Body* bodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+inline Body* bodyOf(const btCollisionObject* o) {
+    return o ? static_cast<Body*>(o->getUserPointer()) : nullptr;
+}
 
 struct WorldImpl;
 
@@ -113,13 +124,14 @@ struct WorldImpl {
     PairFilter filter{*this};
     std::array<uint32_t, 32> layerMatrix{};  // bit B of entry A: layers A and B collide
     Vec3 gravity{0.f, -9.81f, 0.f};
-    float step = 0.02f;                      // the last fixed step, for drag
+    float step = 0.02f;  // the last fixed step, for drag
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> rigidbodies;
     std::vector<std::unique_ptr<Body>> bodies;
     bool structureDirty = false;  // assignments of colliders to bodies must be worked out again
     bool refilterAll = false;     // the layer matrix changed: every pair must be filtered again
+    bool changed = false;         // something for a query's sync to do: set with the two flags above or a rebuild
 
     std::vector<TouchingPair> previousPairs, currentPairs;
     std::vector<PendingEvent> events;
@@ -165,7 +177,9 @@ struct WorldImpl {
 };
 
 /// Handle key of a live object: slot and generation.
-inline uint64_t handleKey(const Object& o) { return (static_cast<uint64_t>(o.slot()) << 32) | o.generation(); }
+inline uint64_t handleKey(const Object& o) {
+    return (static_cast<uint64_t>(o.slot()) << 32) | o.generation();
+}
 
 /// Vertices and indices of the primitive NAME (any case), as the render module makes them; false when unknown.
 bool primitiveGeometry(std::string_view name, std::vector<Vec3>& vertices, std::vector<int32_t>& indices);

@@ -16,7 +16,8 @@ void RaycastHit::describe(TypeBuilder<RaycastHit>& type) {
         .field("rigidbody", &RaycastHit::rigidbody);
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<detail::WorldImpl>(engine, *this)) {
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<detail::WorldImpl>(engine, *this)) {
     engine.addSubsystem(*this);
     engine.provide<PhysicsWorld>(this);
     // Components that became active before the world existed join now.
@@ -31,7 +32,9 @@ PhysicsWorld::~PhysicsWorld() {
     engine_.removeSubsystem(*this);
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
     impl_->gravity = g;
@@ -58,10 +61,12 @@ void PhysicsWorld::setLayerCollision(int32_t a, int32_t b, bool collide) {
         m[static_cast<size_t>(a)] &= ~(1u << b);
         m[static_cast<size_t>(b)] &= ~(1u << a);
     }
-    if (m[static_cast<size_t>(a)] != before) impl_->refilterAll = true;
+    if (m[static_cast<size_t>(a)] != before) impl_->refilterAll = impl_->changed = true;
 }
 
-bool PhysicsWorld::layersCollide(int32_t a, int32_t b) const { return impl_->layersCollide(a, b); }
+bool PhysicsWorld::layersCollide(int32_t a, int32_t b) const {
+    return impl_->layersCollide(a, b);
+}
 
 size_t PhysicsWorld::bodyCount() const {
     size_t n = 0;
@@ -84,7 +89,9 @@ void PhysicsWorld::physicsStep(Engine&, float step) {
     impl_->queueEvents();
 }
 
-void PhysicsWorld::physicsEvents(Engine&) { impl_->deliverEvents(); }
+void PhysicsWorld::physicsEvents(Engine&) {
+    impl_->deliverEvents();
+}
 
 namespace detail {
 
@@ -140,7 +147,7 @@ void WorldImpl::addCollider(Collider& c) {
     c.owner_ = nullptr;
     c.ownBody_ = nullptr;
     colliders.push_back(&c);
-    structureDirty = true;
+    structureDirty = changed = true;
 }
 
 void WorldImpl::removeCollider(Collider& c) {
@@ -160,7 +167,7 @@ void WorldImpl::removeCollider(Collider& c) {
     colliders[i]->worldIndex_ = i;
     colliders.pop_back();
     c.world_ = nullptr;
-    structureDirty = true;
+    structureDirty = changed = true;
 }
 
 void WorldImpl::addRigidbody(Rigidbody& rb) {
@@ -169,7 +176,7 @@ void WorldImpl::addRigidbody(Rigidbody& rb) {
     rb.worldIndex_ = rigidbodies.size();
     rb.body_ = nullptr;
     rigidbodies.push_back(&rb);
-    structureDirty = true;
+    structureDirty = changed = true;
 }
 
 void WorldImpl::removeRigidbody(Rigidbody& rb) {
@@ -189,7 +196,7 @@ void WorldImpl::removeRigidbody(Rigidbody& rb) {
     rigidbodies[i]->worldIndex_ = i;
     rigidbodies.pop_back();
     rb.world_ = nullptr;
-    structureDirty = true;
+    structureDirty = changed = true;
 }
 
 }  // namespace detail

@@ -10,7 +10,8 @@
 // (and of the objects of the Rigidbodies they move with, when those differ); a trigger pair that stops
 // touching sends onTriggerExit the same way. A pair whose collider left the world (disabled, deactivated,
 // removed) ends silently. Contacts need a dynamic body on one side; triggers need a Rigidbody or a mover on
-// one side. Static colliders never meet each other.
+// one side. Static colliders never meet each other. Pairs of a Rigidbody's colliders are filtered by the
+// Rigidbody object's layer; queries test each collider's own layer.
 //
 // Queries see bodies as of the last physics step, plus everything added, removed or rebuilt since;
 // call syncTransforms() first to make them see transforms moved by code since that step.
@@ -40,13 +41,15 @@ inline constexpr int32_t kIgnoreRaycastLayer = 2;
 /// Every layer but kIgnoreRaycastLayer: the default of ray casts.
 inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 /// The mask of one layer.
-constexpr uint32_t layerBit(int32_t layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+constexpr uint32_t layerBit(int32_t layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 
 /// What a ray met.
 struct RaycastHit {
-    Vec3 point;                // where the ray met the surface
-    Vec3 normal;               // the surface's outward normal there
-    float distance = 0.f;      // from the ray's origin
+    Vec3 point;            // where the ray met the surface
+    Vec3 normal;           // the surface's outward normal there
+    float distance = 0.f;  // from the ray's origin
     Ref<Collider> collider;
     Ref<SceneObject> object;   // the collider's object
     Ref<Rigidbody> rigidbody;  // the body the collider moves with; empty when static
@@ -65,6 +68,7 @@ public:
 
     /// Acceleration of every body that uses gravity; (0, −9.81, 0) at first.
     Vec3 gravity() const;
+    /// Changes it for every body, waking them.
     void setGravity(Vec3 g);
 
     /// Lets layers A and B collide (and meet in triggers) or not; both start colliding with every layer.
@@ -91,7 +95,9 @@ public:
     /// The engine this world belongs to.
     Engine& engine() const { return engine_; }
 
+    /// One fixed step: pushes moved transforms and gathered forces in, steps Bullet, writes dynamic poses back.
     void physicsStep(Engine& engine, float step) override;
+    /// Delivers the contact and trigger events of the step just taken.
     void physicsEvents(Engine& engine) override;
 
 private:

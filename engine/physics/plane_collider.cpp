@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void PlaneCollider::describe(TypeBuilder<PlaneCollider>& type) { type.base<Collider>("Collider"); }
+void PlaneCollider::describe(TypeBuilder<PlaneCollider>& type) {
+    type.base<Collider>("Collider");
+}
 
 ShapeDesc PlaneCollider::describeShape(Vec3) const {
     ShapeDesc d;

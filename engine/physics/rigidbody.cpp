@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 // A mass the simulation can use: the field when it is a positive number, else 1 (the build logs it).
-float usableMass(float m) { return std::isfinite(m) && m > 0.f ? m : 1.f; }
+float usableMass(float m) {
+    return std::isfinite(m) && m > 0.f ? m : 1.f;
+}
 }  // namespace
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {
@@ -80,14 +82,24 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (isKinematic) return;
     const float m = usableMass(mass);
     switch (mode) {
-        case ForceMode::Force: force_ += force; break;
-        case ForceMode::Acceleration: force_ += force * m; break;
-        case ForceMode::Impulse: setVelocity(velocity() + force / m); break;
-        case ForceMode::VelocityChange: setVelocity(velocity() + force); break;
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * m;
+            break;
+        case ForceMode::Impulse:
+            setVelocity(velocity() + force / m);
+            break;
+        case ForceMode::VelocityChange:
+            setVelocity(velocity() + force);
+            break;
     }
 }
 
-void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) { addForce(transform().rotation() * force, mode); }
+void Rigidbody::addRelativeForce(Vec3 force, ForceMode mode) {
+    addForce(transform().rotation() * force, mode);
+}
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     if (isKinematic) return;
@@ -102,22 +114,31 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
         }
     };
     switch (mode) {
-        case ForceMode::Force: torque_ += torque; break;
+        case ForceMode::Force:
+            torque_ += torque;
+            break;
         case ForceMode::Acceleration:
             if (b) {
                 btVector3 inertia = b->object->getLocalInertia();
                 Vec3 local = inverse(transform().rotation()) * torque;
-                torque_ += transform().rotation() * Vec3{local.x * inertia.x(), local.y * inertia.y(), local.z * inertia.z()};
+                torque_ +=
+                    transform().rotation() * Vec3{local.x * inertia.x(), local.y * inertia.y(), local.z * inertia.z()};
             } else {
                 torque_ += torque * (usableMass(mass) / 6.f);
             }
             break;
-        case ForceMode::Impulse: turn(torque); break;
-        case ForceMode::VelocityChange: setAngularVelocity(angularVelocity() + torque); break;
+        case ForceMode::Impulse:
+            turn(torque);
+            break;
+        case ForceMode::VelocityChange:
+            setAngularVelocity(angularVelocity() + torque);
+            break;
     }
 }
 
-void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) { addTorque(transform().rotation() * torque, mode); }
+void Rigidbody::addRelativeTorque(Vec3 torque, ForceMode mode) {
+    addTorque(transform().rotation() * torque, mode);
+}
 
 void Rigidbody::addForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
     addForce(force, mode);

@@ -23,9 +23,9 @@ enum class ForceMode : int32_t {
 class Rigidbody : public Behaviour {
 public:
     // Scene data
-    float mass = 1.f;          // kilograms; must be above 0
-    float drag = 0.f;          // linear slowing per second: each step v /= 1 + drag × step
-    float angularDrag = 0.05f; // the same for turning
+    float mass = 1.f;           // kilograms; must be above 0
+    float drag = 0.f;           // linear slowing per second: each step v /= 1 + drag × step
+    float angularDrag = 0.05f;  // the same for turning
     bool useGravity = true;
     bool isKinematic = false;  // moved only by its transform; forces, gravity and velocity writes are ignored
     bool freezeRotation = false;
@@ -76,9 +76,9 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     detail::Body* body_ = nullptr;
-    Vec3 force_{};             // gathered until the next step, world axes
+    Vec3 force_{};  // gathered until the next step, world axes
     Vec3 torque_{};
-    Vec3 velocity_{};          // held while there is no world body yet
+    Vec3 velocity_{};  // held while there is no world body yet
     Vec3 angularVelocity_{};
     bool reportedNoWorld_ = false;
     bool reportedMass_ = false;

@@ -14,8 +14,12 @@ namespace {
 constexpr float kMinExtent = 1e-4f;    // shapes thinner than this are made this thin
 constexpr float kPoseEpsilon = 1e-5f;  // child offsets closer than this count as unchanged
 
-bool finite(float f) { return std::isfinite(f); }
-bool finite(Vec3 v) { return finite(v.x) && finite(v.y) && finite(v.z); }
+bool finite(float f) {
+    return std::isfinite(f);
+}
+bool finite(Vec3 v) {
+    return finite(v.x) && finite(v.y) && finite(v.z);
+}
 
 bool near(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < kPoseEpsilon * kPoseEpsilon &&
@@ -28,15 +32,20 @@ float dampingFor(float drag, float step) {
     return std::clamp(1.f - std::pow(1.f + drag * step, -1.f / step), 0.f, 1.f);
 }
 
-const char* typeName(const Collider& c) { return c.type() ? c.type()->name.c_str() : "collider"; }
+const char* typeName(const Collider& c) {
+    return c.type() ? c.type()->name.c_str() : "collider";
+}
 
 }  // namespace
 
-SceneObject& Body::driver() const { return single ? single->object() : rigidbody->object(); }
+SceneObject& Body::driver() const {
+    return single ? single->object() : rigidbody->object();
+}
 
 Collider* Body::colliderAt(int index) const {
     if (single) return single;
-    if (index >= 0 && static_cast<size_t>(index) < childCollider.size()) return childCollider[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < childCollider.size())
+        return childCollider[static_cast<size_t>(index)];
     return childCollider.size() == 1 ? childCollider[0] : nullptr;
 }
 
@@ -127,8 +136,12 @@ void WorldImpl::syncStructure() {
 }
 
 void WorldImpl::sync(bool stepping) {
-    for (Collider* c : colliders)
-        if (c->isTrigger != c->assignedTrigger_) structureDirty = true;
+    // A query between steps only needs bodies added, removed or marked for rebuilding since.
+    if (!stepping && !changed) return;
+    changed = false;
+    if (stepping)
+        for (Collider* c : colliders)
+            if (c->isTrigger != c->assignedTrigger_) structureDirty = true;
     syncStructure();
     if (refilterAll) {
         refilterAll = false;
@@ -138,8 +151,10 @@ void WorldImpl::sync(bool stepping) {
     for (size_t i = 0; i < bodies.size(); ++i) {
         Body& b = *bodies[i];
         if (stepping) checkBody(b);
-        if (b.dirty) build(b);
-        else if (stepping) pushPose(b, true);
+        if (b.dirty)
+            build(b);
+        else if (stepping)
+            pushPose(b, true);
         if (stepping) applyGathered(b);
     }
 }
@@ -183,9 +198,14 @@ void WorldImpl::checkBody(Body& b) {
                 return;
             }
             const int child = b.memberChild[i];
-            if (child < 0 || &c->object() == &b.rigidbody->object()) continue;
+            if (child < 0) continue;
             btTransform pose = childTransform(b, *c);
-            if (!near(pose, b.childPose[i])) {
+            if (&c->object() == &b.rigidbody->object()) {
+                if (pose.getOrigin() != b.childPose[i].getOrigin()) {  // its centre was edited
+                    b.dirty = true;
+                    return;
+                }
+            } else if (!near(pose, b.childPose[i])) {
                 b.childPose[i] = pose;
                 static_cast<btCompoundShape*>(b.shape)->updateChildTransform(child, pose, true);
             }
@@ -265,16 +285,20 @@ std::unique_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& d, bool 
             }
             const float cylinder = std::max(d.height - 2.f * d.radius, 0.f);
             switch (d.axis) {
-                case 0: return std::make_unique<btCapsuleShapeX>(d.radius, cylinder);
-                case 1: return std::make_unique<btCapsuleShape>(d.radius, cylinder);
-                case 2: return std::make_unique<btCapsuleShapeZ>(d.radius, cylinder);
+                case 0:
+                    return std::make_unique<btCapsuleShapeX>(d.radius, cylinder);
+                case 1:
+                    return std::make_unique<btCapsuleShape>(d.radius, cylinder);
+                case 2:
+                    return std::make_unique<btCapsuleShapeZ>(d.radius, cylinder);
                 default:
                     log::error("{}: {} direction {} is not 0, 1 or 2; it takes no part in physics", who, typeName(c),
                                d.axis);
                     return nullptr;
             }
         }
-        case ShapeKind::Plane: return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f);
+        case ShapeKind::Plane:
+            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f);
         case ShapeKind::Mesh: {
             auto& mc = static_cast<MeshCollider&>(c);
             const std::vector<Vec3>* verts = nullptr;
@@ -290,8 +314,10 @@ std::unique_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& d, bool 
             }
             for (const Vec3& v : *verts)
                 if (!finite(v)) {
-                    log::error("{}: MeshCollider vertices hold a value that is not a number; it takes no part in "
-                               "physics", who);
+                    log::error(
+                        "{}: MeshCollider vertices hold a value that is not a number; it takes no part in "
+                        "physics",
+                        who);
                     return nullptr;
                 }
             if (convexOnly || d.convex) {
@@ -309,8 +335,10 @@ std::unique_ptr<btCollisionShape> WorldImpl::makeShape(const ShapeDesc& d, bool 
             for (size_t i = 0; i < idx->size(); ++i) {
                 const int32_t k = (*idx)[i];
                 if (k < 0 || static_cast<size_t>(k) >= verts->size()) {
-                    log::error("{}: MeshCollider indices[{}] = {} is outside the {} vertices; it takes no part in "
-                               "physics", who, i, k, verts->size());
+                    log::error(
+                        "{}: MeshCollider indices[{}] = {} is outside the {} vertices; it takes no part in "
+                        "physics",
+                        who, i, k, verts->size());
                     return nullptr;
                 }
             }
@@ -387,8 +415,15 @@ void WorldImpl::build(Body& b) {
             b.childCollider.push_back(c);
             b.shapes.push_back(std::move(shape));
         }
-        b.shape = compound.get();
-        b.shapes.push_back(std::move(compound));
+        // One collider right at the body's origin needs no compound, which Bullet handles much faster.
+        const bool lone = b.childCollider.size() == 1 && &b.childCollider[0]->object() == &b.rigidbody->object() &&
+                          b.childCollider[0]->centre == Vec3{};
+        if (lone) {
+            b.shape = b.shapes.back().get();
+        } else {
+            b.shape = compound.get();
+            b.shapes.push_back(std::move(compound));
+        }
         const Transform& t = b.rigidbody->transform();
         position = t.position();
         rotation = t.rotation();

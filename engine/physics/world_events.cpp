@@ -8,13 +8,16 @@
 namespace engine::detail {
 namespace {
 
-// Resting contacts hover around zero distance; this much separation still counts as touching.
-constexpr float kTouchMargin = 0.01f;
+// Bullet's solver already acts on points a little apart (within the manifold's breaking threshold), and it
+// measures distances before it moves the bodies: such points count as touching, up to this much.
+constexpr float kMaxTouchMargin = 0.05f;
 
 bool before(const TouchingPair& x, const TouchingPair& y) {
     return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
 }
-bool same(const TouchingPair& x, const TouchingPair& y) { return x.keyA == y.keyA && x.keyB == y.keyB; }
+bool same(const TouchingPair& x, const TouchingPair& y) {
+    return x.keyA == y.keyA && x.keyB == y.keyB;
+}
 
 btVector3 velocityOf(const Body& b) {
     const btRigidBody& o = *b.object;
@@ -35,9 +38,13 @@ void WorldImpl::collectPairs() {
         const Body* b0 = bodyOf(m->getBody0());
         const Body* b1 = bodyOf(m->getBody1());
         if (!b0 || !b1) continue;
+        const float margin = std::min(m->getContactBreakingThreshold(), kMaxTouchMargin);
+        // Between two bodies of one collider each, every point names the same pair: the first will do.
+        const bool onePair =
+            (b0->single || b0->childCollider.size() <= 1) && (b1->single || b1->childCollider.size() <= 1);
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > kTouchMargin) continue;
+            if (p.getDistance() > margin) continue;
             Collider* c0 = b0->colliderAt(p.m_index0);
             Collider* c1 = b1->colliderAt(p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
@@ -55,6 +62,7 @@ void WorldImpl::collectPairs() {
             t.velocityA = fromBt(velocityOf(flip ? *b1 : *b0));
             t.velocityB = fromBt(velocityOf(flip ? *b0 : *b1));
             currentPairs.push_back(t);
+            if (onePair) break;
         }
     }
     std::sort(currentPairs.begin(), currentPairs.end(), before);
@@ -67,7 +75,7 @@ void WorldImpl::queueEvents() {
     size_t i = 0, j = 0;
     auto stillInWorld = [](const Ref<Collider>& c) { return c && c->inWorld(); };
     while (i < previousPairs.size() || j < currentPairs.size()) {
-        if (j < currentPairs.size() && (i == previousPairs.size() || true)) {
+        if (j < currentPairs.size() && (i == previousPairs.size() || before(currentPairs[j], previousPairs[i]))) {
             const TouchingPair& t = currentPairs[j++];
             events.push_back({t.trigger ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::Contact, t});
         } else if (j == currentPairs.size() || before(previousPairs[i], currentPairs[j])) {
@@ -127,8 +135,12 @@ void WorldImpl::deliver(const PendingEvent& e, bool toA) {
             if (b.isRemoving() || !b.isActiveAndEnabled()) continue;
             if (!otherRef) return;
             switch (e.kind) {
-                case PendingEvent::Kind::Contact: engine.guarded(b, "onContact", [&] { b.onContact(contact); }); break;
-                case PendingEvent::Kind::TriggerEnter: engine.guarded(b, "onTrigger", [&] { b.onTrigger(*other); }); break;
+                case PendingEvent::Kind::Contact:
+                    engine.guarded(b, "onContact", [&] { b.onContact(contact); });
+                    break;
+                case PendingEvent::Kind::TriggerEnter:
+                    engine.guarded(b, "onTrigger", [&] { b.onTrigger(*other); });
+                    break;
                 case PendingEvent::Kind::TriggerExit:
                     engine.guarded(b, "onTriggerExit", [&] { b.onTriggerExit(*other); });
                     break;

@@ -16,7 +16,9 @@ using detail::toBt;
 
 constexpr float kMaxRayLength = 1e6f;  // an "infinite" ray, short enough for float arithmetic
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Shared filter of ray and overlap queries: a body worth testing, then a collider worth reporting.
 struct QueryFilter {
@@ -43,11 +45,13 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const Body* b = bodyOf(r.m_collisionObject);
         // Inside a compound, Bullet reports the child as the "triangle" of part −1.
-        const int child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const int child =
+            r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = b ? b->colliderAt(child) : nullptr;
         if (!filter.collider(c)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (hits) {
             for (RaycastHit& h : *hits)
                 if (h.collider.get() == c) {
@@ -151,7 +155,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
         h.normal = normalized(h.normal);
         fillHit(h, *h.collider);
     }
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
@@ -197,8 +202,9 @@ struct SweepQuery : btCollisionWorld::ClosestConvexResultCallback {
         return filter.blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface we move along or away from does not stop us.
         if (n.dot(direction) > -1e-4f) return btScalar(1);
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -268,7 +274,7 @@ struct Motion {
 
     struct Hit {
         bool hit = false;
-        float used = 1.f;  // share of the leg travelled
+        float used = 1.f;            // share of the leg travelled
         Vec3 normal, point, centre;  // the surface normal and point met, and the capsule's centre then
     };
 
@@ -305,17 +311,22 @@ struct Motion {
             p += motion;
             return {};
         }
-        if (s >= 0.f) p += dir * s;
-        else p += h.normal * (gap - reach * closing);  // already too close: back off
+        if (s >= 0.f)
+            p += dir * s;
+        else
+            p += h.normal * (gap - reach * closing);  // already too close: back off
         h.used = std::max(s, 0.f) / len;
         return h;
     }
 
     // Below when the capsule met it with its bottom cap, above with its top cap, else at its side.
     void classify(const Hit& h, CollisionFlags& flags) const {
-        if (h.point.y <= h.centre.y - halfCylinder + 1e-3f) flags = flags | CollisionFlags::Below;
-        else if (h.point.y >= h.centre.y + halfCylinder - 1e-3f) flags = flags | CollisionFlags::Above;
-        else flags = flags | CollisionFlags::Sides;
+        if (h.point.y <= h.centre.y - halfCylinder + 1e-3f)
+            flags = flags | CollisionFlags::Below;
+        else if (h.point.y >= h.centre.y + halfCylinder - 1e-3f)
+            flags = flags | CollisionFlags::Above;
+        else
+            flags = flags | CollisionFlags::Sides;
     }
 
     // Slides P along MOTION for up to ITERATIONS legs; walls and steep slopes are slid along, not climbed.
@@ -405,9 +416,10 @@ CollisionFlags WorldImpl::moveCharacter(CharacterMover& m, Vec3 motion) {
     if (!std::isfinite(d.radius) || d.radius <= 0.f || !std::isfinite(d.height) || d.height < 0.f || !finite(motion) ||
         !std::isfinite(m.skinWidth) || !std::isfinite(m.stepOffset) || !std::isfinite(m.slopeLimit)) {
         if (!m.reportedBadSize_)
-            log::error("{}: CharacterMover radius {}, height {}, skinWidth {}, stepOffset {} or the motion is not "
-                       "usable; move skipped",
-                       m.object().name(), m.radius, m.height, m.skinWidth, m.stepOffset);
+            log::error(
+                "{}: CharacterMover radius {}, height {}, skinWidth {}, stepOffset {} or the motion is not "
+                "usable; move skipped",
+                m.object().name(), m.radius, m.height, m.skinWidth, m.stepOffset);
         m.reportedBadSize_ = true;
         return CollisionFlags::None;
     }
@@ -415,8 +427,12 @@ CollisionFlags WorldImpl::moveCharacter(CharacterMover& m, Vec3 motion) {
     btCollisionObject* self = body && body->object ? body->object.get() : nullptr;
     btCapsuleShape shape(d.radius, std::max(d.height - 2.f * d.radius, 0.f));
     const float gap = std::clamp(m.skinWidth, 1e-3f, 0.5f * d.radius);
-    Motion mv{*this, {*this, self, m.object().layer()}, shape, gap,
-              std::cos(std::clamp(m.slopeLimit, 0.f, 90.f) * kDeg2Rad) - 1e-4f, shape.getHalfHeight()};
+    Motion mv{*this,
+              {*this, self, m.object().layer()},
+              shape,
+              gap,
+              std::cos(std::clamp(m.slopeLimit, 0.f, 90.f) * kDeg2Rad) - 1e-4f,
+              shape.getHalfHeight()};
 
     Vec3 start;
     Quat upright;

@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_model.h"
 #include "engine/scene/engine.h"
@@ -27,6 +28,7 @@ public:
 
     Input& input() { return input_; }
     RenderModel& render() { return render_; }
+    PhysicsWorld& physics() { return physics_; }
     Audio& audio() { return audio_; }
     Platform& platform() { return platform_; }
     AdNetworkA& adsA() { return adsA_; }
@@ -40,6 +42,7 @@ private:
     Engine& engine_;
     Platform platform_;
     Input input_;
+    PhysicsWorld physics_;
     RenderModel render_;
     Audio audio_;
     AdNetworkA adsA_;

@@ -1,7 +1,14 @@
+#include "game/ads/AdCalls.h"
+#include "game/ads/AdMediator.h"
+#include "game/ads/Analytics.h"
 #include "game/register_game_types.h"
 
 namespace game {
 
-void registerAdsTypes(engine::Registry&) {}
+void registerAdsTypes(engine::Registry& registry) {
+    registry.add<AdMediator>("AdMediator");
+    registry.add<AdCalls>("AdCalls");
+    registry.add<Analytics>("Analytics");
+}
 
 }  // namespace game

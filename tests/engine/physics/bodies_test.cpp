@@ -175,6 +175,8 @@ TEST_F(BodiesTest, CollidersOfChildrenMoveWithTheRigidbodyAbove) {
     ASSERT_TRUE(world.raycast({2, 10, 0}, {0, -1, 0}, 20.f, hit));
     EXPECT_EQ(hit.object.get(), &wheel);
     EXPECT_EQ(hit.rigidbody.get(), &rb);
+    ASSERT_TRUE(world.raycast({-2, 10, 0}, {0, -1, 0}, 20.f, hit));
+    EXPECT_EQ(hit.object.get(), &rider);
     EXPECT_EQ(wheel.getComponent<SphereCollider>()->attachedRigidbody(), &rb);
     EXPECT_EQ(world.bodyCount(), 2u) << "the floor and one compound";
 }

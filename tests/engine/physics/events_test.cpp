@@ -66,21 +66,22 @@ TEST_F(EventsTest, TriggersReportEnterAndExitForMovingBodiesOnly) {
     struct Case {
         const char* name;
         bool rigidbody;
-        bool kinematic;
+        bool trigger;
         size_t events;
     };
     const Case cases[] = {
-        {"a kinematic body driven through", true, true, 1},
-        {"a static collider moved through", false, false, 0},
+        {"a kinematic body driven through a trigger", true, true, 1},
+        {"a static collider moved through a trigger", false, true, 0},
+        {"a kinematic body driven through a static solid", true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneObject& zone = box("Zone", {0, 0, 0}, {2, 4, 2}, 16);
-        zone.getComponent<BoxCollider>()->isTrigger = true;
+        zone.getComponent<BoxCollider>()->isTrigger = c.trigger;
         auto& zoneLog = zone.addComponent<Recorder>();
         SceneObject& car = box("Car", {-5, 0, 0});
         auto& carLog = car.addComponent<Recorder>();
-        if (c.rigidbody) car.addComponent<Rigidbody>().isKinematic = c.kinematic;
+        if (c.rigidbody) car.addComponent<Rigidbody>().isKinematic = true;
         for (int i = 0; i <= 50; ++i) {
             car.transform().setPosition({-5.f + 0.2f * static_cast<float>(i), 0, 0});
             engine.frame(kStep);
@@ -96,7 +97,7 @@ TEST_F(EventsTest, TriggersReportEnterAndExitForMovingBodiesOnly) {
         if (c.events) {
             EXPECT_EQ(carLog.entered[0], "Zone");
         }
-        EXPECT_TRUE(zoneLog.contacts.empty() && carLog.contacts.empty()) << "a trigger blocks and touches nothing";
+        EXPECT_TRUE(zoneLog.contacts.empty() && carLog.contacts.empty()) << "only a dynamic body makes contacts";
         engine.destroy(zone);
         engine.destroy(car);
         engine.frame(kStep);

@@ -47,8 +47,10 @@ TEST_F(NavAgentTest, HoldsStillWhileDisabledStoppedOrAtTimeScaleZero) {
         void (*release)(NavAgent&, Engine&);
     };
     const Case cases[] = {
-        {"disabled", [](NavAgent& a, Engine&) { a.setEnabled(false); }, [](NavAgent& a, Engine&) { a.setEnabled(true); }},
-        {"stopped", [](NavAgent& a, Engine&) { a.isStopped = true; }, [](NavAgent& a, Engine&) { a.isStopped = false; }},
+        {"disabled", [](NavAgent& a, Engine&) { a.setEnabled(false); },
+         [](NavAgent& a, Engine&) { a.setEnabled(true); }},
+        {"stopped", [](NavAgent& a, Engine&) { a.isStopped = true; },
+         [](NavAgent& a, Engine&) { a.isStopped = false; }},
         {"time scale 0", [](NavAgent&, Engine& e) { e.time().setTimeScale(0.f); },
          [](NavAgent&, Engine& e) { e.time().setTimeScale(1.f); }},
         {"path reset", [](NavAgent& a, Engine&) { a.resetPath(); },

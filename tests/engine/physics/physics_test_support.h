@@ -13,7 +13,6 @@
 #include "engine/scene/engine.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

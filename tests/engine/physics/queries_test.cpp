@@ -42,6 +42,20 @@ TEST_F(QueriesTest, RayMasksDecideWhatARayMeets) {
     }
 }
 
+TEST_F(QueriesTest, EachColliderOfABodyKeepsItsOwnLayer) {
+    SceneObject& rocket = object("Rocket", {0, 0, 5});
+    rocket.addComponent<Rigidbody>().useGravity = false;
+    SceneObject& shell = object("Shell", {0, 0, 5}, 16, &rocket);
+    shell.addComponent<BoxCollider>();
+    box("Back", {0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast({}, {0, 0, 1}, 100.f, hit, ~layerBit(16)));
+    EXPECT_EQ(hit.object->name(), "Back");
+    ASSERT_TRUE(world.raycast({}, {0, 0, 1}, 100.f, hit));
+    EXPECT_EQ(hit.object.get(), &shell);
+    EXPECT_TRUE(world.overlapSphere({0, 0, 5}, 1.f, ~layerBit(16)).empty());
+}
+
 TEST_F(QueriesTest, RayHitReportsPointNormalDistanceAndBody) {
     SceneObject& target = box("Target", {0, 0, 5}, {2, 2, 2});
     Rigidbody& rb = target.addComponent<Rigidbody>();
@@ -59,7 +73,7 @@ TEST_F(QueriesTest, RayHitReportsPointNormalDistanceAndBody) {
 
 TEST_F(QueriesTest, ScaleAndCentreShapeTheCollider) {
     SceneObject& o = box("Scaled", {0, 0, 10});
-    o.transform().setLocalScale({1, 1, 4});  // a unit box 4 deep along z
+    o.transform().setLocalScale({1, 1, 4});                 // a unit box 4 deep along z
     o.getComponent<BoxCollider>()->centre = {0, 0, 0.25f};  // a quarter unit, times the scale: one unit back
     RaycastHit hit;
     ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, 100.f, hit));

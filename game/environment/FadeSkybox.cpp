@@ -1,0 +1,27 @@
+#include "game/environment/FadeSkybox.h"
+
+#include "engine/render/environment.h"
+#include "engine/scene/engine.h"
+
+namespace game {
+
+void FadeSkybox::describe(engine::TypeBuilder<FadeSkybox>& type) {
+    type.field("timer", &FadeSkybox::timer);
+}
+
+void FadeSkybox::onStart() {
+    if (auto* env = engine().service<engine::Environment>()) skyBoxMat = env->skyMaterial();
+    timer = 0.f;
+}
+
+void FadeSkybox::onFrame() {
+    constexpr float kRate = 0.2f;  // a full fade takes 5 s
+    timer += kRate * time().deltaTime();
+    if (!skyBoxMat) {
+        if (reported_.first(1)) environment::reportMissing(*this, "sky material to fade");
+        return;
+    }
+    skyBoxMat->setFloat("_FadeRate", engine::pingPong(timer, 1.f));
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+// FadeSkybox — cycles the sky between its two looks: five seconds one way, five seconds back.
+#pragma once
+#include "engine/render/material.h"
+#include "engine/scene/behaviour.h"
+#include "game/environment/environment_checks.h"
+
+namespace game {
+
+class FadeSkybox : public engine::Behaviour {
+public:
+    engine::MaterialPtr skyBoxMat;  // the scene's sky material, taken at start
+    float timer = 0.f;
+
+    static void describe(engine::TypeBuilder<FadeSkybox>& type);
+
+private:
+    void onStart() override;
+    void onFrame() override;
+
+    environment::Reported reported_;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "game/environment/RainySetting.h"
+
+#include "engine/core/log.h"
+#include "engine/render/environment.h"
+#include "engine/render/material_library.h"
+#include "engine/scene/engine.h"
+#include "game/environment/environment_checks.h"
+
+namespace game {
+
+void RainySetting::describe(engine::TypeBuilder<RainySetting>& type) {
+    type.field("rainy", &RainySetting::rainy)
+        .field("colorWater", &RainySetting::colorWater)
+        .field("waterreflection", &RainySetting::waterreflection)
+        .field("RainyColor", &RainySetting::RainyColor)
+        .field("waterBase", &RainySetting::waterBase)
+        .field("skyboxrainy", &RainySetting::skyboxrainy)
+        .field("NotRainy", &RainySetting::NotRainy)
+        .field("rainyParticles", &RainySetting::rainyParticles);
+}
+
+// Dry weather leaves the rain particles as they are: only the rainy look switches them on.
+void RainySetting::onEnable() {
+    engine::Environment* sky = engine().service<engine::Environment>();
+    if (!sky) environment::reportMissing(*this, "Environment service for the sky");
+    if (!rainy) {
+        if (sky) sky->setSkyMaterial(NotRainy);
+        return;
+    }
+    if (sky) sky->setSkyMaterial(skyboxrainy);
+    if (auto* library = engine().service<engine::MaterialLibrary>()) {
+        const engine::Color c =
+            library->resolve(waterBase, environment::who(*this) + ": waterBase")->getColor("_BaseColor");
+        engine::log::info("{}: waterBase _BaseColor ({}, {}, {}, {})", environment::who(*this), c.r, c.g, c.b, c.a);
+    } else {
+        environment::reportMissing(*this, "MaterialLibrary service for waterBase");
+    }
+    if (engine::SceneObject* particles = environment::live(rainyParticles, *this, "rainyParticles"))
+        particles->setActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "game/environment/Water4Line.h"
+
+#include "engine/scene/engine.h"
+#include "game/environment/gerstner_waves.h"
+
+namespace game {
+
+namespace {
+enum : uint32_t { kNoRenderer = 1, kBadSlot = 2, kNoTileRenderer = 4 };
+}
+
+void Water4Line::describe(engine::TypeBuilder<Water4Line>& type) {
+    type.field("water4Tile", &Water4Line::water4Tile)
+        .field("materialId", &Water4Line::materialId)
+        .field("update", &Water4Line::update)
+        .method("updateParam", &Water4Line::updateParam);
+}
+
+void Water4Line::onStart() {
+    updateParam();
+}
+
+void Water4Line::onFrame() {
+    if (update) updateParam();
+}
+
+void Water4Line::updateParam() {
+    engine::MeshRenderer* tileRef = water4Tile.get();
+    if (!tileRef) return;
+    engine::SceneObject& tile = tileRef->object();
+    engine::MeshRenderer* tileRenderer = tile.getComponent<engine::MeshRenderer>();
+    engine::MeshRenderer* own = getComponent<engine::MeshRenderer>();
+    if (!tileRenderer) {
+        if (reported_.first(kNoTileRenderer)) environment::reportMissing(*this, "MeshRenderer on water4Tile");
+        return;
+    }
+    if (!own) {
+        if (reported_.first(kNoRenderer)) environment::reportMissing(*this, "MeshRenderer");
+        return;
+    }
+    if (materialId < 0 || static_cast<size_t>(materialId) >= own->materialCount()) {
+        if (reported_.first(kBadSlot))
+            environment::reportOutside(*this, "materialId", materialId, own->materialCount());
+        return;
+    }
+    reported_.clear(kBadSlot);
+    engine::MaterialPtr source = tileRenderer->material();
+    engine::MaterialPtr target = own->material(materialId);
+    if (!source || !target) return;  // the renderer has logged why
+
+    const float S = tile.transform().lossyScale().y;
+    target->setFloat("_SurfaceHeight", tile.transform().position().y);
+    target->setVector(waves::kSteepness, source->getVector(waves::kSteepness));
+    target->setVector(waves::kAmplitude, source->getVector(waves::kAmplitude) * S);
+    target->setVector(waves::kFrequency, source->getVector(waves::kFrequency));
+    target->setVector(waves::kSpeed, source->getVector(waves::kSpeed));
+    target->setVector(waves::kDirectionAB, source->getVector(waves::kDirectionAB));
+    target->setVector(waves::kDirectionCD, source->getVector(waves::kDirectionCD));
+}
+
+}  // namespace game

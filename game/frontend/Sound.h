@@ -1,0 +1,24 @@
+// Sound — the menu music object (tagged "sound"): it survives scene changes, so one copy plays on through the
+// menus. The menus make it from their template only when none exists.
+#pragma once
+#include "engine/scene/behaviour.h"
+
+#include <string_view>
+
+namespace game {
+
+class Sound : public engine::Behaviour {
+public:
+    static void describe(engine::TypeBuilder<Sound>& type);
+
+private:
+    void onStart() override;
+};
+
+namespace frontend {
+/// When no active object carries the tag "sound", copies TEMPLATE (OWNER's field FIELD) into the scene, active.
+void ensureMenuMusic(const engine::Behaviour& owner, const engine::Ref<engine::SceneObject>& templ,
+                     std::string_view field);
+}  // namespace frontend
+
+}  // namespace game

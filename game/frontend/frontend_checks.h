@@ -1,0 +1,83 @@
+// Checked access to the scene data of the front-end screens: an index outside a list, an empty handle or a
+// missing service is logged as an error naming the behaviour and the field, and the caller skips the step.
+#pragma once
+#include "engine/core/log.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/engine.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+
+namespace game::frontend {
+
+/// "Type on path/of/object", for log lines.
+std::string who(const engine::Behaviour& b);
+/// Logs that FIELD[INDEX] lies outside a list of SIZE entries on OWNER.
+void reportOutside(const engine::Behaviour& owner, std::string_view field, int64_t index, size_t size);
+/// Logs that FIELD on OWNER names nothing.
+void reportEmpty(const engine::Behaviour& owner, std::string_view field);
+/// Logs that FIELD[INDEX] on OWNER names nothing.
+void reportEmpty(const engine::Behaviour& owner, std::string_view field, int64_t index);
+
+/// Entry INDEX of LIST, or null (logged) when the list has none.
+template <typename T>
+const T* at(const std::vector<T>& list, int64_t index, const engine::Behaviour& owner, std::string_view field) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
+        reportOutside(owner, field, index, list.size());
+        return nullptr;
+    }
+    return &list[static_cast<size_t>(index)];
+}
+template <typename T>
+T* at(std::vector<T>& list, int64_t index, const engine::Behaviour& owner, std::string_view field) {
+    return const_cast<T*>(at(std::as_const(list), index, owner, field));
+}
+
+/// The target of REF, or null (logged) when it names nothing.
+template <typename T>
+T* live(const engine::Ref<T>& ref, const engine::Behaviour& owner, std::string_view field) {
+    T* t = ref.get();
+    if (!t) reportEmpty(owner, field);
+    return t;
+}
+
+/// The target of entry INDEX of LIST, or null (logged) when there is no entry or it names nothing.
+template <typename T>
+T* liveAt(const std::vector<engine::Ref<T>>& list, int64_t index, const engine::Behaviour& owner,
+          std::string_view field) {
+    const engine::Ref<T>* entry = at(list, index, owner, field);
+    if (!entry) return nullptr;
+    T* t = entry->get();
+    if (!t) reportEmpty(owner, field, index);
+    return t;
+}
+
+/// Shows or hides the object in FIELD of OWNER; an empty handle is logged and skipped.
+void setShown(const engine::Ref<engine::SceneObject>& object, bool on, const engine::Behaviour& owner,
+              std::string_view field);
+/// Shows or hides entry INDEX of the list FIELD of OWNER; a missing entry is logged and skipped.
+void setShownAt(const std::vector<engine::Ref<engine::SceneObject>>& list, int64_t index, bool on,
+                const engine::Behaviour& owner, std::string_view field);
+/// Lets the label in FIELD of OWNER show TEXT; an empty handle is logged and skipped.
+void setLabel(const engine::Ref<engine::Text>& label, std::string text, const engine::Behaviour& owner,
+              std::string_view field);
+
+/// The engine's service T (called NAME in the log), or null after an error naming OWNER and WHAT needed it.
+template <typename T>
+T* serviceFor(const engine::Behaviour& owner, std::string_view name, std::string_view what) {
+    T* s = owner.engine().template service<T>();
+    if (!s) engine::log::error("{}: no {} service; {} skipped", who(owner), name, what);
+    return s;
+}
+
+/// V limited to the 32-bit range: stored cash must never wrap round into a debt or a fortune.
+int32_t clampToInt32(int64_t v);
+
+}  // namespace game::frontend

@@ -1,0 +1,29 @@
+#include "game/level/ReviveFunction.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
+#include "engine/sdk/ad_network_b.h"
+#include "game/level/level_checks.h"
+
+namespace game {
+
+void ReviveFunction::describe(engine::TypeBuilder<ReviveFunction>& type) {
+    type.field("Revivebtn", &ReviveFunction::Revivebtn).method("Revive", &ReviveFunction::Revive);
+}
+
+void ReviveFunction::Revive() {}
+
+// Decided once: a video that loads later does not bring the buttons up.
+void ReviveFunction::onStart() {
+    engine::AdNetworkB* network = engine().service<engine::AdNetworkB>();
+    if (!network) {
+        engine::log::error("{}: no ad network B; the revive buttons stay as they are", level::who(*this));
+        return;
+    }
+    if (!network->isReady("rewardedVideo")) return;
+    for (size_t i = 0; i < Revivebtn.size(); ++i)
+        if (engine::SceneObject* button = level::liveAt(Revivebtn, static_cast<int64_t>(i), *this, "Revivebtn"))
+            button->setActive(true);
+}
+
+}  // namespace game

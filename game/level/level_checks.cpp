@@ -1,0 +1,26 @@
+#include "game/level/level_checks.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+
+namespace game::level {
+
+std::string who(const engine::Behaviour& b) {
+    std::string name = b.type() ? b.type()->name : std::string("behaviour");
+    if (b.objectRef()) name += " on " + b.object().path();
+    return name;
+}
+
+void reportOutside(const engine::Behaviour& owner, std::string_view field, int64_t index, size_t size) {
+    engine::log::error("{}: {}[{}] is outside the list ({} entries); step skipped", who(owner), field, index, size);
+}
+
+void reportEmpty(const engine::Behaviour& owner, std::string_view field) {
+    engine::log::error("{}: {} is not set; step skipped", who(owner), field);
+}
+
+void reportEmpty(const engine::Behaviour& owner, std::string_view field, int64_t index) {
+    engine::log::error("{}: {}[{}] is not set; step skipped", who(owner), field, index);
+}
+
+}  // namespace game::level

@@ -1,0 +1,360 @@
+#include "game/player/playercontroller.h"
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/kit/spline_follower.h"
+#include "engine/math/random.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/engine.h"
+#include "game/player/player_checks.h"
+#include "game/player/player_links.h"
+#include "game/player/weaponselector.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace game {
+
+bool playercontroller::stopObject = false;
+
+namespace {
+
+// Sounds are optional dressing: a source that is not set simply stays silent.
+bool playing(const engine::Ref<engine::AudioSource>& source) { return source && source->isPlaying(); }
+
+void playLoop(engine::AudioSource& source) {
+    if (source.isPlaying()) return;
+    source.loop = true;
+    source.play();
+}
+
+}  // namespace
+
+void playercontroller::describe(engine::TypeBuilder<playercontroller>& type) {
+    type.field("respondstoInput", &playercontroller::respondstoInput)
+        .field("mycamera", &playercontroller::mycamera)
+        .field("jumpHeight", &playercontroller::jumpHeight)
+        .field("jumpinterval", &playercontroller::jumpinterval)
+        .field("nextjump", &playercontroller::nextjump)
+        .field("maxhitpoints", &playercontroller::maxhitpoints)
+        .field("hitpoints", &playercontroller::hitpoints)
+        .field("regen", &playercontroller::regen)
+        .field("healthtext", &playercontroller::healthtext)
+        .field("hurtsounds", &playercontroller::hurtsounds)
+        .field("painflashtexture", &playercontroller::painflashtexture)
+        .field("recoilCamera", &playercontroller::recoilCamera)
+        .field("gravity", &playercontroller::gravity)
+        .field("rotatespeed", &playercontroller::rotatespeed)
+        .field("speed", &playercontroller::speed)
+        .field("normalspeed", &playercontroller::normalspeed)
+        .field("runspeed", &playercontroller::runspeed)
+        .field("crouchspeed", &playercontroller::crouchspeed)
+        .field("crouchHeight", &playercontroller::crouchHeight)
+        .field("crouching", &playercontroller::crouching)
+        .field("normalHeight", &playercontroller::normalHeight)
+        .field("camerahighposition", &playercontroller::camerahighposition)
+        .field("cameralowposition", &playercontroller::cameralowposition)
+        .field("dampTime", &playercontroller::dampTime)
+        .field("smoothSpeed", &playercontroller::smoothSpeed)
+        .field("moveDirection", &playercontroller::moveDirection)
+        .field("localvelocity", &playercontroller::localvelocity)
+        .field("climbladder", &playercontroller::climbladder)
+        .field("ladderRotation", &playercontroller::ladderRotation)
+        .field("ladderposition", &playercontroller::ladderposition)
+        .field("ladderforward", &playercontroller::ladderforward)
+        .field("climbdirection", &playercontroller::climbdirection)
+        .field("climbspeed", &playercontroller::climbspeed)
+        .field("canclimb", &playercontroller::canclimb)
+        .field("running", &playercontroller::running)
+        .field("canrun", &playercontroller::canrun)
+        .field("mySoundSource", &playercontroller::mySoundSource)
+        .field("mySoundSource2", &playercontroller::mySoundSource2)
+        .field("walkloop", &playercontroller::walkloop)
+        .field("runloop", &playercontroller::runloop)
+        .field("crouchloop", &playercontroller::crouchloop)
+        .field("climbloop", &playercontroller::climbloop)
+        .field("jumpclip", &playercontroller::jumpclip)
+        .field("landclip", &playercontroller::landclip)
+        .field("hideselectedweapon", &playercontroller::hideselectedweapon)
+        .field("falldamage", &playercontroller::falldamage)
+        .field("airTime", &playercontroller::airTime)
+        .field("falltreshold", &playercontroller::falltreshold)
+        .field("Deadplayer", &playercontroller::Deadplayer)
+        .field("weaponroot", &playercontroller::weaponroot)
+        .field("head", &playercontroller::head)
+        .field("mask", &playercontroller::mask)
+        .field("image", &playercontroller::image)
+        .field("actionCamera", &playercontroller::actionCamera)
+        .field("zoom", &playercontroller::zoom)
+        .field("upparBoydTexture", &playercontroller::upparBoydTexture)
+        .field("lowerBodyTexture", &playercontroller::lowerBodyTexture)
+        .field("material", &playercontroller::material)
+        .field("controls", &playercontroller::controls)
+        .field("lookTrackPad", &playercontroller::lookTrackPad)
+        .field("control2", &playercontroller::control2)
+        .field("reloading", &playercontroller::reloading)
+        .field("reloadBar", &playercontroller::reloadBar)
+        .method("Damage", &playercontroller::Damage)
+        .method("crouchcheck", &playercontroller::crouchcheck)
+        .method("Pause", &playercontroller::Pause)
+        .method("Resume", &playercontroller::Resume);
+}
+
+void playercontroller::onCreate() {
+    gamePlay = player::levelController(engine());
+    reference = &object().scene().createObject("reference");
+    if (auto* root = weaponroot.get()) weaponanimator = root->getComponent<engine::Animator>();
+    if (auto* h = head.get()) headanimator = h->getComponent<engine::Animator>();
+    controller = getComponent<engine::CharacterMover>();
+    rotatescript = getComponent<engine::PlayerRotate>();
+    inventory = getComponent<weaponselector>();
+    if (!controller) player::reportMissing(*this, "controller", "CharacterMover on the player");
+}
+
+void playercontroller::onStart() {
+    speed = normalspeed;
+    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture")) overlay->crossFadeAlpha(0.f, 0.f, true);
+    cameranextposition = camerahighposition;
+}
+
+void playercontroller::onFrame() {
+    const float dt = time().deltaTime();
+    engine::CharacterMover* mover = controller.get();
+
+    // 1. The camera's yaw alone gives the walking frame.
+    if (engine::SceneObject* look = player::live(mycamera, *this, "mycamera")) {
+        if (engine::SceneObject* yawOnly = reference.get()) {
+            yawOnly->transform().setRotation(engine::Quat::euler(0.f, look->transform().eulerAngles().y, 0.f));
+            forward = yawOnly->transform().forward();
+        }
+    }
+    right = {forward.z, 0.f, -forward.x};
+
+    // 2. Raw axes.
+    auto* input = engine().service<engine::Input>();
+    const float h = input ? input->axis("Horizontal") : 0.f;
+    const float v = input ? input->axis("Vertical") : 0.f;
+
+    // 3.
+    localvelocity = transform().inverseTransformDirection(mover ? mover->velocity() : engine::Vec3{});
+    const bool grounded = mover && mover->isGrounded();
+
+    // 4–5.
+    if (climbladder && !grounded && canclimb) ladderStep(v);
+    else walkStep(h, v, grounded);
+
+    // 6. The removal waits for the end of the frame; the rest of this frame still runs.
+    if (hitpoints <= 0.f && Deadplayer && !object().removing()) {
+        engine().instantiate(*Deadplayer, transform().position(), transform().rotation());
+        engine().destroy(object());
+    }
+
+    // 7–9. Camera height, animators.
+    engine::Camera* camera = player::mainCamera(engine());
+    if (camera) {
+        cameranewpositionY =
+            engine::lerp(camera->transform().localPosition().y, cameranextposition, dt * 4.f);
+    }
+    const float moving = engine::length(localvelocity);
+    for (auto* animator : {weaponanimator.get(), headanimator.get()}) {
+        if (!animator) continue;
+        animator->setBool("grounded", grounded);
+        animator->setFloat("speed", moving, dampTime, 0.1f);
+    }
+    if (camera) {
+        engine::Vec3 p = camera->transform().localPosition();
+        cameranewposition = {p.x, cameranewpositionY, p.z};
+        camera->transform().setLocalPosition(cameranewposition);
+    }
+
+    // 10–12.
+    if (mover) mover->move(moveDirection * dt);
+    const bool groundedNow = mover && mover->isGrounded();
+    landingStep(groundedNow);
+    prevGrounded = groundedNow;
+
+    // 13. No clamp: the last step may pass the ceiling by one frame's gain.
+    if (hitpoints < maxhitpoints) hitpoints += regen * dt;
+
+    // 14. Adding 0 turns −0 into 0, so a player just below zero reads "0".
+    if (auto* label = player::live(healthtext, *this, "healthtext"))
+        label->text = fmt::format("{}", engine::roundHalfEven(hitpoints / 10.f) + 0.f);
+
+    // 15. The fixed 1000 is the game's full health, whatever the ceiling says.
+    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture"))
+        overlay->crossFadeAlpha(1.f - hitpoints / 1000.f, 0.5f, false);
+}
+
+void playercontroller::ladderStep(float v) {
+    if (auto* selector = inventory.get()) selector->hideweapons = true;
+    airTime = 0.f;
+    crouching = false;
+
+    if (auto* loop = mySoundSource.get()) {
+        if (engine::length(localvelocity) / speed >= 0.1f) {
+            loop->clip = climbloop;
+            playLoop(*loop);
+        } else {
+            loop->stop();
+        }
+    }
+
+    const engine::Vec3 d = ladderposition - transform().position();
+    addVector = engine::length(d) > 0.05f ? engine::normalized(d) : engine::Vec3{};
+
+    if (auto* rotate = player::live(rotatescript, *this, "rotatescript")) {
+        rotate->climbing = true;
+        rotate->ladderForward = ladderforward;
+    }
+    targetDirection = engine::normalized(climbdirection * v) + addVector;
+    moveDirection = targetDirection * climbspeed;  // no gravity on a ladder
+}
+
+void playercontroller::walkStep(float h, float v, bool grounded) {
+    const float dt = time().deltaTime();
+    const auto now = static_cast<float>(time().time());
+    auto* input = engine().service<engine::Input>();
+
+    if (auto* selector = inventory.get()) selector->hideweapons = false;
+    if (auto* rotate = rotatescript.get()) rotate->climbing = false;
+
+    targetDirection = engine::normalized(right * h + forward * v);
+    targetVelocity = targetDirection;
+
+    if (grounded) {
+        airTime = 0.f;
+        if (input && input->buttonPressed("Crouch")) crouchcheck();
+
+        const float height = crouching ? crouchHeight : normalHeight;
+        canrun = canrun2 = canclimb = !crouching;
+        if (auto* mover = controller.get()) {
+            mover->centre = {0.f, height * 0.5f, 0.f};
+            mover->height = height;
+        }
+        cameranextposition = crouching ? cameralowposition : camerahighposition;
+
+        if (input && input->buttonHeld("Jump") && now > nextjump) {
+            nextjump = now + jumpinterval;
+            moveDirection.y = jumpHeight;
+            if (auto* loop = mySoundSource.get()) loop->playOneShot(jumpclip);
+            setAnimators("jump", true);
+            if (crouching) crouchcheck();  // stand up when there is room
+        } else {
+            setAnimators("jump", false);
+        }
+
+        if (auto* loop = mySoundSource.get()) {
+            // `speed` is still last frame's here.
+            if (engine::length(localvelocity) / speed >= 0.1f) {
+                chooseFootstepLoop();
+                playLoop(*loop);
+            } else {
+                loop->pause();
+            }
+        }
+    } else {
+        airTime += dt;
+        moveDirection.y -= gravity * dt;
+        nextjump = now + jumpinterval;  // the wait counts from the last airborne frame
+        if (auto* loop = mySoundSource.get()) loop->pause();
+    }
+
+    running = input && input->buttonHeld("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
+    speed = running ? runspeed : crouching ? crouchspeed : normalspeed;
+
+    if (respondstoInput) {
+        moveDirection.x = targetVelocity.x * speed;
+        moveDirection.z = targetVelocity.z * speed;
+    } else {
+        moveDirection.x = moveDirection.z = 0.f;
+    }
+}
+
+void playercontroller::chooseFootstepLoop() {
+    engine::AudioSource& loop = *mySoundSource;
+    if (speed == runspeed) {
+        if (loop.clip == walkloop || loop.clip == crouchloop) loop.clip = runloop;
+    } else if (speed == crouchspeed) {
+        if (loop.clip == walkloop || loop.clip == runloop) loop.clip = crouchloop;
+    } else {
+        loop.clip = walkloop;
+    }
+}
+
+void playercontroller::landingStep(bool grounded) {
+    const auto now = static_cast<float>(time().time());
+    if (prevGrounded && !grounded) {
+        if (auto* once = mySoundSource2.get()) once->playOneShot(jumpclip);
+    } else if (!prevGrounded && grounded) {
+        if (airTime > falltreshold) Damage(airTime * falldamage * 2.f);
+        if (!playing(mySoundSource) && now > nextcheck)
+            if (auto* once = mySoundSource2.get()) once->playOneShot(landclip);
+        nextcheck = now + 0.8f;
+    }
+}
+
+void playercontroller::setAnimators(const char* name, bool value) {
+    if (auto* a = weaponanimator.get()) a->setBool(name, value);
+    if (auto* a = headanimator.get()) a->setBool(name, value);
+}
+
+void playercontroller::crouchcheck() {
+    auto* world = engine().service<engine::PhysicsWorld>();
+    if (!world) {
+        player::reportMissing(*this, "mask", "physics world for the headroom test");
+        return;
+    }
+    engine::RaycastHit hit;
+    if (!world->raycast(transform().position(), engine::Vec3::up(), 2.2f, hit, static_cast<uint32_t>(mask)))
+        crouching = !crouching;
+}
+
+void playercontroller::Damage(float damage) {
+    if (engine::SceneObject* kick = player::live(recoilCamera, *this, "recoilCamera"))
+        kick->sendMessage("dorecoil", damage / 3.f);
+
+    if (!playing(mySoundSource) && hitpoints >= 0.f) {
+        const int32_t a = engine::random().range(1, static_cast<int32_t>(hurtsounds.size()));
+        const engine::ClipAsset* pick = player::at(hurtsounds, a, *this, "hurtsounds");
+        engine::AudioSource* voice = player::live(mySoundSource2, *this, "mySoundSource2");
+        if (pick && voice) {
+            const engine::ClipAsset played = *pick;
+            voice->clip = played;
+            voice->pitch = 0.9f + engine::random().value() * 0.1f;
+            voice->play();
+            // The clip just played goes to slot 0, which is never drawn, so the next hurt sounds different.
+            hurtsounds[static_cast<size_t>(a)] = hurtsounds[0];
+            hurtsounds[0] = played;
+        }
+    }
+    hitpoints -= damage;
+}
+
+void playercontroller::Pause() { holdTargets(true); }
+
+void playercontroller::Resume() { holdTargets(false); }
+
+void playercontroller::holdTargets(bool hold) {
+    auto* targets = player::levelTargets(*this);
+    if (!targets) return;
+    for (const auto& entry : *targets) {
+        engine::SceneObject* target = entry.get();
+        if (!target) continue;  // destroyed since the level began
+        player::TrafficPool pool;
+        if (player::trafficPoolOn(*target, *this, pool)) {
+            if (!pool.parent) continue;
+            for (engine::SceneObject* vehicle : pool.parent->children()) {
+                if (auto* follower = vehicle->getComponent<engine::SplineFollower>())
+                    hold ? follower->pause() : follower->resume();
+                *pool.ischeck = !hold;
+                *pool.hitting = hold;
+                if (bool* drives = player::tankStartStop(*vehicle)) *drives = !hold;
+            }
+        } else if (auto* follower = target->getComponent<engine::SplineFollower>()) {
+            hold ? follower->pause() : follower->resume();
+        }
+    }
+}
+
+}  // namespace game
