@@ -1,6 +1,8 @@
 #include "engine/kit/register_kit_types.h"
 
 #include "engine/kit/camera_look.h"
+#include "engine/kit/ladder_volume.h"
+#include "engine/kit/mesh_shatter.h"
 #include "engine/kit/player_rotate.h"
 #include "engine/kit/spline_follower.h"
 #include "engine/kit/spline_path.h"
@@ -14,6 +16,8 @@ void registerKitTypes(Registry& registry) {
     registry.add<SplinePath>("SplinePath");
     registry.add<SplineFollower>("SplineFollower");
     registry.add<TargetMarker>("TargetMarker");
+    registry.add<LadderVolume>("LadderVolume");
+    registry.add<MeshShatter>("MeshShatter");
 }
 
 }  // namespace engine

@@ -21,10 +21,14 @@ Utf8Char decodeAt(const std::string& text, size_t pos) {
     size_t length = 0;
     uint32_t code = 0;
     if (lead < 0x80) return {1, false, true};
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-    else return {};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07;
+    else
+        return {};
     if (pos + length > text.size()) return {};
     for (size_t i = 1; i < length; ++i) {
         if ((byte(pos + i) & 0xC0) != 0x80) return {};
@@ -80,7 +84,9 @@ void AnimatedDailog::onEnable() {
     startRoutine("DisplyTimer");
 }
 
-const std::string* AnimatedDailog::currentLine() { return frontend::at(Strings, StringIndex, *this, "Strings"); }
+const std::string* AnimatedDailog::currentLine() {
+    return frontend::at(Strings, StringIndex, *this, "Strings");
+}
 
 engine::Routine AnimatedDailog::DisplyTimer() {
     co_await engine::wait(speed);

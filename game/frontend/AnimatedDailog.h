@@ -2,12 +2,12 @@
 // of each line and types the next one faster. A skip press completes the line, the next press moves on.
 // Lengths count UTF-16 code units, so a character outside the basic plane takes two steps.
 #pragma once
-#include "engine/scene/behaviour.h"
-#include "engine/ui/text.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/scene/behaviour.h"
+#include "engine/ui/text.h"
 
 namespace game {
 

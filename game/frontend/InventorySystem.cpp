@@ -1,11 +1,11 @@
 #include "game/frontend/InventorySystem.h"
 
+#include <cstdio>
+
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/frontend_checks.h"
 #include "game/frontend/frontend_links.h"
-
-#include <cstdio>
 
 namespace game {
 
@@ -15,8 +15,12 @@ namespace {
 constexpr int32_t kRewardCash = 500;
 constexpr int32_t kWeaponScreenReceiver = 0;  // AdMediator.check: the reward goes to the weapon screen
 
-std::string gunKey(int64_t index) { return engine::ProgressStore::indexedKey("unlockedGun", static_cast<int32_t>(index)); }
-std::string priceKey(int64_t index) { return engine::ProgressStore::indexedKey("price", static_cast<int32_t>(index)); }
+std::string gunKey(int64_t index) {
+    return engine::ProgressStore::indexedKey("unlockedGun", static_cast<int32_t>(index));
+}
+std::string priceKey(int64_t index) {
+    return engine::ProgressStore::indexedKey("price", static_cast<int32_t>(index));
+}
 }  // namespace
 
 std::string statisticLabel(float value) {
@@ -78,7 +82,9 @@ void InventorySystem::describe(engine::TypeBuilder<InventorySystem>& type) {
         .method("GiveReward", &InventorySystem::GiveReward);
 }
 
-void InventorySystem::onCreate() { inventorySystem = this; }
+void InventorySystem::onCreate() {
+    inventorySystem = this;
+}
 
 void InventorySystem::onEnable() {
     auto& store = engine::progress();
@@ -122,7 +128,7 @@ void InventorySystem::UnlockCheck(int32_t index) {
         frontend::setShownAt(selectedGunIcon, i, false, *this, "selectedGunIcon");
     }
     const int32_t owned = engine::progress().get(gunKey(index));
-    engine::log::debug("{} Current{}", owned, index);
+    engine::log::debug("{}: {} Current{}", frontend::who(*this), owned, index);
     if (owned == 0) {
         frontend::setShownAt(locked, index, true, *this, "locked");
         frontend::setShown(buyGun, true, *this, "buyGun");
@@ -166,9 +172,9 @@ void InventorySystem::gunProperties(int32_t gun) {
         {&damage, "damage"}, {&range, "range"}, {&accuracy, "accuracy"}, {&clipSize, "clipSize"}};
     const float values[] = {w->damage, w->range, w->accuracy, w->clipSize};
     const std::pair<const engine::Ref<engine::Text>*, const char*> labels[] = {{&damagecount, "damagecount"},
-                                                                              {&rangeCount, "rangeCount"},
-                                                                              {&accuracyCount, "accuracyCount"},
-                                                                              {&clipSizecount, "clipSizecount"}};
+                                                                               {&rangeCount, "rangeCount"},
+                                                                               {&accuracyCount, "accuracyCount"},
+                                                                               {&clipSizecount, "clipSizecount"}};
     for (size_t i = 0; i < 4; ++i) {
         if (engine::Image* bar = frontend::live(*bars[i].first, *this, bars[i].second)) bar->setFillAmount(values[i]);
         frontend::setLabel(*labels[i].first, statisticLabel(values[i]), *this, labels[i].second);
@@ -202,7 +208,9 @@ void InventorySystem::NextScene() {
     engine().loadSceneAsync(sceneName);
 }
 
-void InventorySystem::Back2Main() { engine().loadScene("MainMenu"); }
+void InventorySystem::Back2Main() {
+    engine().loadScene("MainMenu");
+}
 
 void InventorySystem::ActiveModel(bool value) {
     frontend::setShownAt(gunsModel, currentIndex, value, *this, "gunsModel");
@@ -210,7 +218,9 @@ void InventorySystem::ActiveModel(bool value) {
 
 void InventorySystem::commingSoon() {}
 
-void InventorySystem::watchVideoAd() { frontend::showRewardedFor(*this, kWeaponScreenReceiver); }
+void InventorySystem::watchVideoAd() {
+    frontend::showRewardedFor(*this, kWeaponScreenReceiver);
+}
 
 void InventorySystem::GiveReward() {
     frontend::setShown(earnedCoins, true, *this, "earnedCoins");

@@ -2,13 +2,13 @@
 // ownership; browse, buy with cash, earn 500 cash with a rewarded video, and go on with an owned launcher.
 // Ownership, prices and the chosen launcher ("SelectedGun") live in the progress store.
 #pragma once
-#include "engine/scene/behaviour.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/scene/behaviour.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 namespace game {
 

@@ -1,13 +1,13 @@
 #include "game/frontend/Level_Selection.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/Sound.h"
 #include "game/frontend/frontend_checks.h"
 #include "game/progress/GameManager.h"
-
-#include <algorithm>
-#include <string_view>
 
 namespace game {
 
@@ -18,7 +18,9 @@ constexpr int32_t kMode3Wins = 10;
 constexpr int32_t kMode4Wins = 15;
 constexpr float kLoadingStep = 0.1f;  // the bar's growth per frame, whatever the load's progress
 
-std::string percent(int64_t value) { return std::to_string(value) + "%"; }
+std::string percent(int64_t value) {
+    return std::to_string(value) + "%";
+}
 }  // namespace
 
 void Level_Selection::LevelStats::describe(engine::TypeBuilder<LevelStats>& type) {
@@ -86,7 +88,9 @@ void Level_Selection::describe(engine::TypeBuilder<Level_Selection>& type) {
         .method("OpenPromotedGame", &Level_Selection::OpenPromotedGame);
 }
 
-void Level_Selection::onEnable() { ProgressBarCheck(); }
+void Level_Selection::onEnable() {
+    ProgressBarCheck();
+}
 
 void Level_Selection::onStart() {
     frontend::ensureMenuMusic(*this, MM_Sound, "MM_Sound");
@@ -107,14 +111,19 @@ void Level_Selection::Chapter(int32_t chapterno) {
             frontend::setShown(startButton, true, *this, "startButton");
             applyArtwork(innerSprites, "innerSprites");
             break;
-        case 2: lockGate(kMode2Wins, istMode, "istMode", innerImage2, "innerImage2"); break;
-        case 3: lockGate(kMode3Wins, sndMode, "sndMode", innerIMage3, "innerIMage3"); break;
+        case 2:
+            lockGate(kMode2Wins, istMode, "istMode", innerImage2, "innerImage2");
+            break;
+        case 3:
+            lockGate(kMode3Wins, sndMode, "sndMode", innerIMage3, "innerIMage3");
+            break;
         case 4:
             lockGate(kMode4Wins, TRDMode, "TRDMode", innerImage4, "innerImage4");
             // Mode 4's start button stays up even while it is locked, beside the lock notice.
             frontend::setShown(startButton, true, *this, "startButton");
             break;
-        default: break;
+        default:
+            break;
     }
 
     for (int64_t i = 0; i < std::ssize(currentImage); ++i) {
@@ -226,7 +235,9 @@ void Level_Selection::Level_Select(int32_t levelNo) {
     deactive();
 }
 
-void Level_Selection::deactive() { GameManager::NextBtn = false; }
+void Level_Selection::deactive() {
+    GameManager::NextBtn = false;
+}
 
 void Level_Selection::Back2Main() {
     deactive();
@@ -234,7 +245,8 @@ void Level_Selection::Back2Main() {
 }
 
 void Level_Selection::ChangeMenu(std::string sprite) {
-    if (engine::Image* bg = frontend::live(mainBG, *this, "mainBG")) bg->sprite = engine::SpriteAsset{std::move(sprite)};
+    if (engine::Image* bg = frontend::live(mainBG, *this, "mainBG"))
+        bg->sprite = engine::SpriteAsset{std::move(sprite)};
 }
 
 void Level_Selection::SelectChaper() {}
@@ -257,6 +269,8 @@ engine::Routine Level_Selection::loadingcircles(std::string sceneName) {
     }
 }
 
-void Level_Selection::OpenPromotedGame() { frontend::openAddress(*this, frontend::promotedGameUrl(links)); }
+void Level_Selection::OpenPromotedGame() {
+    frontend::openAddress(*this, frontend::promotedGameUrl(links));
+}
 
 }  // namespace game

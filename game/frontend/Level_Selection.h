@@ -3,16 +3,16 @@
 // the locked modes and the targets and rockets info of the mode's current level. Its choices reach the level
 // scene only through the store ("SelectedMode", "SelectedLevel") and the game globals.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/scene/asset.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/frontend/store_links.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace game {
 
@@ -58,7 +58,7 @@ public:
     std::vector<engine::Ref<engine::Image>> innerImages;
     std::vector<engine::SpriteAsset> innerSprites, innerImage2, innerIMage3, innerImage4;  // artwork of modes 1–4
     std::vector<engine::Ref<engine::SceneObject>> M1, M2, M3;  // lock decorations of modes 2, 3 and 4
-    frontend::StoreLinks links;  // the promoted game's page
+    frontend::StoreLinks links;                                // the promoted game's page
 
     /// Chooses mode CHAPTERNO (1–4): globals, "SelectedMode", lock gate, highlights and level info.
     void Chapter(int32_t chapterno);

@@ -29,6 +29,8 @@ void LinkScript::Rate_Us() {
     if (engine::progress().get("rateus") == 0) engine::progress().set("rateus", 1);
 }
 
-void LinkScript::MoreGames() { frontend::openAddress(*this, frontend::developerPageUrl(links)); }
+void LinkScript::MoreGames() {
+    frontend::openAddress(*this, frontend::developerPageUrl(links));
+}
 
 }  // namespace game

@@ -1,17 +1,17 @@
 #include "game/frontend/MainMenus.h"
 
+#include <limits>
+
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/LinkScript.h"
+#include "game/frontend/Sound.h"
 #include "game/frontend/frontend_checks.h"
 #include "game/frontend/frontend_links.h"
-#include "game/frontend/Sound.h"
 #include "game/progress/GameManager.h"
-
-#include <limits>
 
 namespace game {
 
@@ -56,13 +56,15 @@ void MainMenus::onStart() {
     time().setTimeScale(1.f);
 }
 
-void MainMenus::onEnable() { showCash(); }
+void MainMenus::onEnable() {
+    showCash();
+}
 
 void MainMenus::onFrame() {
     auto* input = engine().service<engine::Input>();
     if (!input) {
-        if (!inputMissingLogged) engine::log::error("{}: no Input service; the Delete and Escape keys do nothing",
-                                                    frontend::who(*this));
+        if (!inputMissingLogged)
+            engine::log::error("{}: no Input service; the Delete and Escape keys do nothing", frontend::who(*this));
         inputMissingLogged = true;
         return;
     }
@@ -87,7 +89,9 @@ void MainMenus::Exit_Yes() {
     if (auto* platform = frontend::serviceFor<engine::Platform>(*this, "Platform", "quitting")) platform->quit();
 }
 
-void MainMenus::watchVideoAd() { frontend::showRewardedFor(*this, kMainMenuReceiver); }
+void MainMenus::watchVideoAd() {
+    frontend::showRewardedFor(*this, kMainMenuReceiver);
+}
 
 void MainMenus::GiveReward() {
     frontend::setShown(earnedCoins, true, *this, "earnedCoins");
@@ -95,19 +99,27 @@ void MainMenus::GiveReward() {
     showCash();
 }
 
-void MainMenus::Play() { engine().loadSceneAsync("WeaponSelection"); }
+void MainMenus::Play() {
+    engine().loadSceneAsync("WeaponSelection");
+}
 
 void MainMenus::Rate_Us() {
-    if (LinkScript::instance) LinkScript::instance->Rate_Us();
-    else engine::log::warn("{}: no LinkScript in the game; Rate_Us skipped", frontend::who(*this));
+    if (LinkScript::instance)
+        LinkScript::instance->Rate_Us();
+    else
+        engine::log::warn("{}: no LinkScript in the game; Rate_Us skipped", frontend::who(*this));
 }
 
 void MainMenus::MoreGames() {
-    if (LinkScript::instance) LinkScript::instance->MoreGames();
-    else engine::log::warn("{}: no LinkScript in the game; MoreGames skipped", frontend::who(*this));
+    if (LinkScript::instance)
+        LinkScript::instance->MoreGames();
+    else
+        engine::log::warn("{}: no LinkScript in the game; MoreGames skipped", frontend::who(*this));
 }
 
-void MainMenus::GameLink(std::string link) { frontend::openAddress(*this, link); }
+void MainMenus::GameLink(std::string link) {
+    frontend::openAddress(*this, link);
+}
 
 // The toggle follows this screen's own flag, so after coming back with sound off the first press pauses again.
 void MainMenus::Sound() {
@@ -131,6 +143,8 @@ void MainMenus::FreeCoins() {
     }
 }
 
-void MainMenus::showCash() { frontend::setLabel(cashText, std::to_string(engine::progress().get("Cash")), *this, "cashText"); }
+void MainMenus::showCash() {
+    frontend::setLabel(cashText, std::to_string(engine::progress().get("Cash")), *this, "cashText");
+}
 
 }  // namespace game

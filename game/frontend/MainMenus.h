@@ -1,13 +1,13 @@
 // MainMenus — the main menu: cash balance, play, sound toggle, exit dialogue, store links, a rewarded video that
 // pays 500 cash, the hidden free-coins tap counter, and the Delete (wipe) and Escape (exit dialogue) keys.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "engine/scene/asset.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-
-#include <cstdint>
-#include <string>
 
 namespace game {
 
@@ -19,12 +19,12 @@ public:
     // Scene data
     engine::Ref<engine::SceneObject> ExitDialogue;
     engine::Ref<engine::SceneObject> Loading, loadingcircle;  // not driven by any operation
-    bool check = false;       // the exit dialogue is shown
-    bool Sound_Check = true;  // this screen's sound toggle; not taken from GameManager.sound
-    engine::Ref<engine::Image> Sound_Btn;                // not driven by any operation
-    engine::SpriteAsset Sound_On, Sound_Off;             // not driven by any operation
-    engine::Ref<engine::SceneObject> MM_Sound;           // menu music template, copied when none plays
-    int32_t clicks = 0;                                  // FreeCoins taps while this screen lives
+    bool check = false;                                       // the exit dialogue is shown
+    bool Sound_Check = true;                    // this screen's sound toggle; not taken from GameManager.sound
+    engine::Ref<engine::Image> Sound_Btn;       // not driven by any operation
+    engine::SpriteAsset Sound_On, Sound_Off;    // not driven by any operation
+    engine::Ref<engine::SceneObject> MM_Sound;  // menu music template, copied when none plays
+    int32_t clicks = 0;                         // FreeCoins taps while this screen lives
     engine::Ref<engine::Text> cashText;
     engine::Ref<engine::SceneObject> earnedCoins;
 

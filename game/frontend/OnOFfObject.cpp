@@ -10,9 +10,13 @@ void OnOFfObject::describe(engine::TypeBuilder<OnOFfObject>& type) {
         .method("offSound", &OnOFfObject::offSound);
 }
 
-void OnOFfObject::onEnable() { startRoutine("offSound"); }
+void OnOFfObject::onEnable() {
+    startRoutine("offSound");
+}
 
-void OnOFfObject::OnSound() { startRoutine("offSound"); }
+void OnOFfObject::OnSound() {
+    startRoutine("offSound");
+}
 
 engine::Routine OnOFfObject::offSound() {
     co_await engine::wait(16.f);

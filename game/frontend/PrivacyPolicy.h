@@ -1,10 +1,10 @@
 // PrivacyPolicy — the consent screen, the first scene of the build: records the player's consent once, hands it
 // to ad network B and goes on to the main menu.
 #pragma once
+#include <string>
+
 #include "engine/scene/behaviour.h"
 #include "game/frontend/store_links.h"
-
-#include <string>
 
 namespace game {
 

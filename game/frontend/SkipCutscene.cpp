@@ -4,9 +4,13 @@
 
 namespace game {
 
-void SkipCutscene::describe(engine::TypeBuilder<SkipCutscene>& type) { type.method("Skip", &SkipCutscene::Skip); }
+void SkipCutscene::describe(engine::TypeBuilder<SkipCutscene>& type) {
+    type.method("Skip", &SkipCutscene::Skip);
+}
 
 // No scene of the build bears this name; the scene manager logs that and nothing changes.
-void SkipCutscene::Skip() { engine().loadScene("GamePlay"); }
+void SkipCutscene::Skip() {
+    engine().loadScene("GamePlay");
+}
 
 }  // namespace game

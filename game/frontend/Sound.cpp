@@ -7,7 +7,9 @@ namespace game {
 
 void Sound::describe(engine::TypeBuilder<Sound>&) {}
 
-void Sound::onStart() { engine().dontDestroyOnLoad(object()); }
+void Sound::onStart() {
+    engine().dontDestroyOnLoad(object());
+}
 
 namespace frontend {
 

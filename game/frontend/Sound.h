@@ -1,9 +1,9 @@
 // Sound — the menu music object (tagged "sound"): it survives scene changes, so one copy plays on through the
 // menus. The menus make it from their template only when none exists.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <string_view>
+
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/frontend/frontend_checks.h"
 
-#include "engine/ui/text.h"
-
 #include <algorithm>
 #include <limits>
+
+#include "engine/ui/text.h"
 
 namespace game::frontend {
 

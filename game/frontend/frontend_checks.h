@@ -1,15 +1,15 @@
 // Checked access to the scene data of the front-end screens: an index outside a list, an empty handle or a
 // missing service is logged as an error naming the behaviour and the field, and the caller skips the step.
 #pragma once
-#include "engine/core/log.h"
-#include "engine/scene/behaviour.h"
-#include "engine/scene/engine.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 class Text;

@@ -24,13 +24,15 @@ engine::Behaviour* adMediator(const engine::Engine& engine) {
 void showRewardedFor(const engine::Behaviour& caller, int32_t receiver) {
     engine::Behaviour* m = mediatorFor(caller, "ShowRewarded_B_A");
     if (!m) return;
-    const engine::FieldInfo* check = m->type()->field("check");
+    const engine::TypeInfo* type = m->type();
+    const engine::FieldInfo* check = type ? type->field("check") : nullptr;
     if (check && check->ops == &engine::fieldOps<int32_t>()) {
-        *static_cast<int32_t*>(check->access(m->type()->self(m))) = receiver;
+        *static_cast<int32_t*>(check->access(type->self(m))) = receiver;
     } else {
-        engine::log::error("{}: {} has no whole-number field check; the reward would reach the wrong screen, so "
-                           "ShowRewarded_B_A is skipped",
-                           who(caller), kAdMediatorType);
+        engine::log::error(
+            "{}: {} has no whole-number field check; the reward would reach the wrong screen, so "
+            "ShowRewarded_B_A is skipped",
+            who(caller), kAdMediatorType);
         return;
     }
     m->call("ShowRewarded_B_A");

@@ -1,10 +1,10 @@
 // Where the front end reaches the advert mediator: by its registered type name, so that these screens build and
 // run before (and without) the ads subsystem. Only this file knows that name and the mediator's members.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
 #include <string_view>
+
+#include "engine/scene/behaviour.h"
 
 namespace game::frontend {
 

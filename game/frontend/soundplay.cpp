@@ -17,7 +17,7 @@ void soundplay::onStart() {
 void soundplay::PlaySound() {
     engine::AudioSource* source = frontend::live(audios, *this, "audios");
     if (!source) return;
-    source->play();              // resumes a paused clip where it stood…
+    source->play();                // resumes a paused clip where it stood…
     source->setPlaybackTime(0.f);  // …so rewind: every play starts from the top
 }
 

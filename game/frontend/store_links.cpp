@@ -33,13 +33,17 @@ std::string withQuery(std::string_view base, std::string_view key, std::string_v
     return out;
 }
 
-std::string appPageUrl(const StoreLinks& links, std::string_view appId) { return withQuery(links.appPage, "id", appId); }
+std::string appPageUrl(const StoreLinks& links, std::string_view appId) {
+    return withQuery(links.appPage, "id", appId);
+}
 
 std::string developerPageUrl(const StoreLinks& links) {
     return withQuery(links.developerPage, "id", links.developerId);
 }
 
-std::string promotedGameUrl(const StoreLinks& links) { return withQuery(links.appPage, "id", links.promotedGameId); }
+std::string promotedGameUrl(const StoreLinks& links) {
+    return withQuery(links.appPage, "id", links.promotedGameId);
+}
 
 bool openAddress(const engine::Behaviour& caller, const std::string& url) {
     auto* platform = serviceFor<engine::Platform>(caller, "Platform", "opening " + url);

@@ -2,15 +2,15 @@
 // and the privacy policy. They are settings with harmless defaults, so a scene can point them elsewhere, and they
 // only ever reach the device through the platform's URL opener (http and https only; never opened in tests).
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <string>
 #include <string_view>
+
+#include "engine/scene/behaviour.h"
 
 namespace game::frontend {
 
 struct StoreLinks {
-    std::string appPage = "https://store.example.com/apps/details";        // takes the app id as query key id
+    std::string appPage = "https://store.example.com/apps/details";          // takes the app id as query key id
     std::string developerPage = "https://store.example.com/apps/developer";  // takes the developer id as id
     std::string developerId = "Brindlecove";
     std::string promotedGameId = "com.brindlecove.harbourwatch";  // shown through the app-page address

@@ -23,6 +23,10 @@ namespace {
 // Sounds are optional dressing: a source that is not set simply stays silent.
 bool playing(const engine::Ref<engine::AudioSource>& source) { return source && source->isPlaying(); }
 
+engine::Animator* animatorOf(const engine::Ref<engine::Behaviour>& ref) {
+    return dynamic_cast<engine::Animator*>(ref.get());
+}
+
 void playLoop(engine::AudioSource& source) {
     if (source.isPlaying()) return;
     source.loop = true;
@@ -157,7 +161,7 @@ void playercontroller::onFrame() {
             engine::lerp(camera->transform().localPosition().y, cameranextposition, dt * 4.f);
     }
     const float moving = engine::length(localvelocity);
-    for (auto* animator : {weaponanimator.get(), headanimator.get()}) {
+    for (auto* animator : {animatorOf(weaponanimator), animatorOf(headanimator)}) {
         if (!animator) continue;
         animator->setBool("grounded", grounded);
         animator->setFloat("speed", moving, dampTime, 0.1f);
@@ -295,8 +299,8 @@ void playercontroller::landingStep(bool grounded) {
 }
 
 void playercontroller::setAnimators(const char* name, bool value) {
-    if (auto* a = weaponanimator.get()) a->setBool(name, value);
-    if (auto* a = headanimator.get()) a->setBool(name, value);
+    if (auto* a = animatorOf(weaponanimator)) a->setBool(name, value);
+    if (auto* a = animatorOf(headanimator)) a->setBool(name, value);
 }
 
 void playercontroller::crouchcheck() {

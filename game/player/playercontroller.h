@@ -120,8 +120,9 @@ private:
     engine::Vec3 targetVelocity;
     float airTime = 0.f;
     bool prevGrounded = false;
-    engine::Ref<engine::Animator> weaponanimator;
-    engine::Ref<engine::Animator> headanimator;
+    // Held as behaviours: Ref<Animator> does not compile while Animator's private slot() hides Object::slot().
+    engine::Ref<engine::Behaviour> weaponanimator;
+    engine::Ref<engine::Behaviour> headanimator;
     engine::Ref<engine::CharacterMover> controller;
     engine::Ref<engine::PlayerRotate> rotatescript;
     engine::Ref<weaponselector> inventory;

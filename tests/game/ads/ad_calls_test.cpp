@@ -9,11 +9,11 @@
 
 namespace {
 
-using adstest::AdsTest;
+class AdCallsTest : public adstest::AdsTest {};
 using adstest::Rig;
 using game::AdCalls;
 
-TEST_F(AdsTest, TheFirstAdCallsSurvivesAndALaterOneRemovesItsWholeObject) {
+TEST_F(AdCallsTest, TheFirstAdCallsSurvivesAndALaterOneRemovesItsWholeObject) {
     Rig rig;
     rig.engine.scenes().setBuildList({"Menu", "Level"});
     rig.engine.scenes().addBuilder("Level", [](engine::Scene& scene) {
@@ -35,7 +35,7 @@ TEST_F(AdsTest, TheFirstAdCallsSurvivesAndALaterOneRemovesItsWholeObject) {
     EXPECT_EQ(rig.engine.persistentScene().find("Calls"), &first.object());
 }
 
-TEST_F(AdsTest, InactiveHidesTheNoticeOnlyAfterItsScaledWait) {
+TEST_F(AdCallsTest, InactiveHidesTheNoticeOnlyAfterItsScaledWait) {
     Rig rig;
     auto& notice = rig.engine.activeScene().createObject("NoVideo");
     auto& calls = rig.engine.activeScene().createObject("Calls").addComponent<AdCalls>();
@@ -54,7 +54,7 @@ TEST_F(AdsTest, InactiveHidesTheNoticeOnlyAfterItsScaledWait) {
     EXPECT_FALSE(notice.activeSelf());
 }
 
-TEST_F(AdsTest, InactiveWithoutANoticeSaysSoAndGoesOn) {
+TEST_F(AdCallsTest, InactiveWithoutANoticeSaysSoAndGoesOn) {
     Rig rig;
     auto& calls = rig.engine.activeScene().createObject("Calls").addComponent<AdCalls>();
     rig.run(adstest::kDt);
@@ -65,7 +65,7 @@ TEST_F(AdsTest, InactiveWithoutANoticeSaysSoAndGoesOn) {
     EXPECT_EQ(calls.routineCount(), 0u);
 }
 
-TEST_F(AdsTest, InterstitialBOnlyWaitsAndShowsNothing) {
+TEST_F(AdCallsTest, InterstitialBOnlyWaitsAndShowsNothing) {
     Rig rig;
     rig.readyMediator();
     auto& calls = rig.engine.activeScene().createObject("Calls").addComponent<AdCalls>();

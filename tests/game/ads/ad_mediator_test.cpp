@@ -14,7 +14,7 @@
 
 namespace {
 
-using adstest::AdsTest;
+class AdMediatorTest : public adstest::AdsTest {};
 using adstest::Rig;
 using adstest::rewardeAds;
 using engine::AdPolicy;
@@ -46,7 +46,7 @@ struct ShowCase {
     const char* line;  // the one diagnostic line the call writes ("" none)
 };
 
-TEST_F(AdsTest, EveryShowTriesItsFirstNetworkThenFallsBack) {
+TEST_F(AdMediatorTest, EveryShowTriesItsFirstNetworkThenFallsBack) {
     const ShowCase cases[] = {
         {"B_A both", &AdMediator::ShowInterstitial_B_A, true, true, "", "Interstitial_Android", false, ""},
         {"B_A only A", &AdMediator::ShowInterstitial_B_A, true, false, "Interstitial_A", "", false, ""},
@@ -89,19 +89,18 @@ TEST_F(AdsTest, EveryShowTriesItsFirstNetworkThenFallsBack) {
     }
 }
 
-TEST_F(AdsTest, ShowRewardedAsksNetworkAForANewVideoWhenItFallsBack) {
+TEST_F(AdMediatorTest, ShowRewardedAsksNetworkAForANewVideoWhenItFallsBack) {
     Rig rig;
+    rig.a().settings().placements.push_back({"Rewarded_A2", engine::AdKind::Rewarded});
     AdMediator& m = rig.readyMediator();
-    rig.a().setPolicy(AdPolicy::None);
-    rig.run(adstest::kDt);
+    m.placementID_Reward = "Rewarded_A2";  // never requested, so network A has none
     m.ShowRewarded();
-    rig.a().setPolicy(AdPolicy::Ready);
-    EXPECT_FALSE(rig.a().isAdAvailable("Rewarded_A"));
+    EXPECT_EQ(rig.b().shownPlacement(), "Rewarded_Android");
     rig.run(1.2f);
-    EXPECT_TRUE(rig.a().isAdAvailable("Rewarded_A"));
+    EXPECT_TRUE(rig.a().isAdAvailable("Rewarded_A2"));
 }
 
-TEST_F(AdsTest, WithNeitherReadyTheRewardedShowLeavesTheFlagAsItWas) {
+TEST_F(AdMediatorTest, WithNeitherReadyTheRewardedShowLeavesTheFlagAsItWas) {
     for (bool armedBefore : {false, true}) {
         SCOPED_TRACE(armedBefore ? "armed before" : "not armed before");
         Rig rig;
@@ -129,7 +128,7 @@ struct NextShow {
     std::function<void(AdMediator&, Rig&)> show;
 };
 
-TEST_F(AdsTest, ASkippedVideoStaysOwedAndTheNextFinishedShowPaysWhomCheckNamesThen) {
+TEST_F(AdMediatorTest, ASkippedVideoStaysOwedAndTheNextFinishedShowPaysWhomCheckNamesThen) {
     const NextShow next[] = {
         {"network B video", [](AdMediator& m, Rig&) { m.ShowRewardedVideo(); }},
         {"network B interstitial", [](AdMediator& m, Rig&) { m.ShowInterstitial_B_A(); }},
@@ -166,7 +165,7 @@ TEST_F(AdsTest, ASkippedVideoStaysOwedAndTheNextFinishedShowPaysWhomCheckNamesTh
     }
 }
 
-TEST_F(AdsTest, ANetworkAVideoClosedBeforeItsEndStillPays) {
+TEST_F(AdMediatorTest, ANetworkAVideoClosedBeforeItsEndStillPays) {
     Rig rig;
     AdMediator& m = rig.readyMediator();
     rig.b().setPolicy(AdPolicy::None);
@@ -183,7 +182,7 @@ TEST_F(AdsTest, ANetworkAVideoClosedBeforeItsEndStillPays) {
     EXPECT_FALSE(rewardeAds(m));
 }
 
-TEST_F(AdsTest, OnlyShowRewarded_B_AArmsTheReward) {
+TEST_F(AdMediatorTest, OnlyShowRewarded_B_AArmsTheReward) {
     struct Case {
         NextShow show;
         int pays;
@@ -213,7 +212,7 @@ TEST_F(AdsTest, OnlyShowRewarded_B_AArmsTheReward) {
     }
 }
 
-TEST_F(AdsTest, AFailedNetworkBShowWarnsPaysNothingAndStaysOwed) {
+TEST_F(AdMediatorTest, AFailedNetworkBShowWarnsPaysNothingAndStaysOwed) {
     Rig rig;
     rig.b().setPolicy(AdPolicy::Fail);
     AdMediator& m = rig.readyMediator();
@@ -227,7 +226,7 @@ TEST_F(AdsTest, AFailedNetworkBShowWarnsPaysNothingAndStaysOwed) {
     EXPECT_TRUE(rewardeAds(m));
 }
 
-TEST_F(AdsTest, CheckPicksTheScreenThatIsPaid) {
+TEST_F(AdMediatorTest, CheckPicksTheScreenThatIsPaid) {
     struct Case {
         int32_t check;
         int menu, weapons;
@@ -245,7 +244,7 @@ TEST_F(AdsTest, CheckPicksTheScreenThatIsPaid) {
     }
 }
 
-TEST_F(AdsTest, AScreenThatIsNotLoadedIsWarnedAboutAndPaidNothing) {
+TEST_F(AdMediatorTest, AScreenThatIsNotLoadedIsWarnedAboutAndPaidNothing) {
     Rig rig;
     AdMediator& m = rig.addMediator();
     rig.engine.destroy(rig.menu->object());
@@ -259,7 +258,7 @@ TEST_F(AdsTest, AScreenThatIsNotLoadedIsWarnedAboutAndPaidNothing) {
 
 // ---- Network A's diagnostics ----
 
-TEST_F(AdsTest, NetworkAReportsEveryEventInItsOwnWords) {
+TEST_F(AdMediatorTest, NetworkAReportsEveryEventInItsOwnWords) {
     Rig rig;
     engine::log::Capture startup;
     AdMediator& m = rig.readyMediator();
@@ -284,7 +283,7 @@ TEST_F(AdsTest, NetworkAReportsEveryEventInItsOwnWords) {
 
 // ---- Start-up, single instance, removal ----
 
-TEST_F(AdsTest, TheFirstMediatorStartsBothNetworksOnceAndRequestsNetworkAsPlacements) {
+TEST_F(AdMediatorTest, TheFirstMediatorStartsBothNetworksOnceAndRequestsNetworkAsPlacements) {
     Rig rig;
     AdMediator& m = rig.addMediator("Ads", [](AdMediator& m) { m.testMode = true; });
     EXPECT_EQ(AdMediator::instance.get(), &m);
@@ -307,7 +306,7 @@ TEST_F(AdsTest, TheFirstMediatorStartsBothNetworksOnceAndRequestsNetworkAsPlacem
     EXPECT_EQ(rig.a().adStarted.size(), 1u);
 }
 
-TEST_F(AdsTest, EmptyAccountIdsAreReportedAndThatNetworkStaysOff) {
+TEST_F(AdMediatorTest, EmptyAccountIdsAreReportedAndThatNetworkStaysOff) {
     Rig rig;
     engine::log::Capture capture;
     rig.addMediator("Ads", [](AdMediator& m) {
@@ -321,7 +320,7 @@ TEST_F(AdsTest, EmptyAccountIdsAreReportedAndThatNetworkStaysOff) {
     EXPECT_FALSE(rig.b().isInitialized());
 }
 
-TEST_F(AdsTest, AMediatorInALaterSceneRemovesItselfAndTheFirstKeepsServing) {
+TEST_F(AdMediatorTest, AMediatorInALaterSceneRemovesItselfAndTheFirstKeepsServing) {
     Rig rig;
     rig.engine.scenes().setBuildList({"Menu", "Level"});
     rig.engine.scenes().addBuilder("Level", [](engine::Scene& scene) {
@@ -350,20 +349,25 @@ TEST_F(AdsTest, AMediatorInALaterSceneRemovesItselfAndTheFirstKeepsServing) {
     EXPECT_EQ(levelAds->getComponent<adstest::StandInMenu>()->rewards, 1);
 }
 
-TEST_F(AdsTest, ARemovedMediatorLeavesNetworkBsListeners) {
+TEST_F(AdMediatorTest, ARemovedMediatorLeavesNetworkBsListeners) {
     Rig rig;
     AdMediator& m = rig.readyMediator();
     ASSERT_EQ(rig.b().listenerCount(), 1u);
-    rig.engine.destroy(m);
+    // Its neighbour's removal hook runs after the mediator's, while the mediator still exists.
+    size_t listenersWhileRemoving = 99;
+    m.object().addComponent<adstest::RemovalProbe>().onRemoved = [&] {
+        listenersWhileRemoving = rig.b().listenerCount();
+    };
+    rig.engine.destroy(m.object());
     rig.run(adstest::kDt);
-    EXPECT_EQ(rig.b().listenerCount(), 0u);
+    EXPECT_EQ(listenersWhileRemoving, 0u);
     EXPECT_EQ(rig.a().adFinished.size(), 0u);
     EXPECT_FALSE(AdMediator::instance);
 }
 
 // ---- Banners ----
 
-TEST_F(AdsTest, ALoadedNetworkABannerShowsAtOnce) {
+TEST_F(AdMediatorTest, ALoadedNetworkABannerShowsAtOnce) {
     Rig rig;
     AdMediator& m = rig.readyMediator();
     m.ShowBanner_A_B();
@@ -373,7 +377,7 @@ TEST_F(AdsTest, ALoadedNetworkABannerShowsAtOnce) {
     EXPECT_EQ(rig.a().bannerState(), BannerState::Hidden);
 }
 
-TEST_F(AdsTest, WithoutNetworkABannerTheMediatorWaitsForNetworkBAndAsksAForANewOne) {
+TEST_F(AdMediatorTest, WithoutNetworkABannerTheMediatorWaitsForNetworkBAndAsksAForANewOne) {
     Rig rig;
     AdMediator& m = rig.addMediator("Ads", [](AdMediator& m) { m.gameIdB.clear(); });  // B never starts
     rig.run(1.2f);
@@ -389,7 +393,7 @@ TEST_F(AdsTest, WithoutNetworkABannerTheMediatorWaitsForNetworkBAndAsksAForANewO
     EXPECT_EQ(rig.b().bannerState(), BannerState::Unloaded);
 }
 
-TEST_F(AdsTest, TheBannerWaitLooksEveryHalfSecondOfScaledTime) {
+TEST_F(AdMediatorTest, TheBannerWaitLooksEveryHalfSecondOfScaledTime) {
     for (bool pausedFirst : {false, true}) {
         SCOPED_TRACE(pausedFirst ? "time scale 0 first" : "running");
         Rig rig;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,15 @@ public:
 };
 using StandInMenu = StandInScreen<1>;
 using StandInWeapons = StandInScreen<0>;
+
+/// Runs `onRemoved` from its removal hook.
+class RemovalProbe : public engine::Behaviour {
+public:
+    std::function<void()> onRemoved;
+    void onDestroy() override {
+        if (onRemoved) onRemoved();
+    }
+};
 
 /// The member FIELD of B's registered type, as F (the test fails when it is not one).
 template <typename F>

@@ -7,12 +7,12 @@
 
 namespace {
 
-using adstest::AdsTest;
+class AnalyticsTest : public adstest::AdsTest {};
 using adstest::Rig;
 using engine::PlatformId;
 using engine::TrackingStatus;
 
-TEST_F(AdsTest, AnalyticsStartsOnceBeforeTheFirstFrameOffIos) {
+TEST_F(AnalyticsTest, AnalyticsStartsOnceBeforeTheFirstFrameOffIos) {
     for (PlatformId platform : {PlatformId::Android, PlatformId::Desktop}) {
         SCOPED_TRACE(engine::platformIdName(platform));
         Rig rig;
@@ -27,7 +27,7 @@ TEST_F(AdsTest, AnalyticsStartsOnceBeforeTheFirstFrameOffIos) {
     }
 }
 
-TEST_F(AdsTest, OnIosEveryTrackingAnswerStartsAnalytics) {
+TEST_F(AnalyticsTest, OnIosEveryTrackingAnswerStartsAnalytics) {
     for (TrackingStatus answer :
          {TrackingStatus::NotDetermined, TrackingStatus::Restricted, TrackingStatus::Denied, TrackingStatus::Authorized}) {
         SCOPED_TRACE(engine::trackingStatusName(answer));

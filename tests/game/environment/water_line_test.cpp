@@ -146,15 +146,17 @@ protected:
         splashes = &boat->addComponent<WaterSplashes>();
         splashes->audioSource = source;
         splashes->audioClip.name = "splash";
-        for (const char* name : {"SplashA", "SplashB"}) {
-            engine::SceneObject& fx = object(name, kAbove + Vec3{0.f, -0.5f, 0.f}, boat);
+        for (const char* name : {"SplashA", "SplashB", "EnemySplash"}) {
+            engine::SceneObject& fx = object(name, kAbove + Vec3{0.f, -0.5f, 0.f}, boat, false);
             auto& effect = fx.addComponent<engine::ParticleEffect>();
             effect.playOnAwake = false;
             effect.looping = false;
-            splashes->waterSplashes.push_back(&effect);
+            fx.setActive(true);
+            if (fx.name() == "EnemySplash")
+                splashes->waterSplashesEnemy = &effect;
+            else
+                splashes->waterSplashes.push_back(&effect);
         }
-        engine::SceneObject& enemy = object("EnemySplash", kAbove, boat);
-        splashes->waterSplashesEnemy = &enemy.addComponent<engine::ParticleEffect>();
         engine.frame(kDt);
     }
     engine::SceneObject& box(const std::string& name, Vec3 at, Vec3 size, bool trigger) {

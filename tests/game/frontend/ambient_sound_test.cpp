@@ -32,8 +32,8 @@ TEST_F(AmbientSoundTest, SoundplayPlaysAt20And60And100Seconds) {
     EXPECT_EQ(birds.audios.get(), &audio);
 
     // Each play lasts half a second: heard just after each due time, silent just before and well after.
-    const std::pair<double, bool> checks[] = {{19.8, false}, {20.2, true},  {21.0, false}, {59.8, false},
-                                              {60.2, true},  {61.0, false}, {99.8, false}, {100.2, true},
+    const std::pair<double, bool> checks[] = {{19.8, false},  {20.2, true},   {21.0, false}, {59.8, false},
+                                              {60.2, true},   {61.0, false},  {99.8, false}, {100.2, true},
                                               {101.0, false}, {139.8, false}, {140.2, true}};
     for (auto [at, playing] : checks) {
         runUntil(at, 0.1f);
@@ -70,7 +70,7 @@ TEST_F(AmbientSoundTest, ThunderIsOffFrom16To56SecondsAndSoOnForEver) {
     storm.thunder = &thunder;
     holder.setActive(true);
 
-    const std::pair<double, bool> checks[] = {{15.9, true},  {16.1, false}, {55.9, false}, {56.1, true},
+    const std::pair<double, bool> checks[] = {{15.9, true},  {16.1, false}, {55.9, false},  {56.1, true},
                                               {71.9, true},  {72.1, false}, {111.9, false}, {112.1, true},
                                               {127.9, true}, {128.1, false}};
     for (auto [at, enabled] : checks) {

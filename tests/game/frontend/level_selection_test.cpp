@@ -1,7 +1,9 @@
 // The level-selection screen and its level bar.
+#include "game/frontend/Level_Selection.h"
+
 #include "frontend_test_support.h"
 #include "game/frontend/LevelBar.h"
-#include "game/frontend/Level_Selection.h"
+#include "game/frontend/Sound.h"
 
 namespace {
 
@@ -15,15 +17,15 @@ constexpr float kSceneSlider = 42.f;  // a bar's value until the screen sets it
 class LevelSelectionTest : public FrontendTest {
 protected:
     LevelSelectionTest() {
-        buildList({"Consent", "MainMenu", "WeaponSelection", "LevelSelection", "FlyStrike", "TankMode",
-                   "WaterStrike", "Destruction"});
+        buildList({"Consent", "MainMenu", "WeaponSelection", "LevelSelection", "FlyStrike", "TankMode", "WaterStrike",
+                   "Destruction"});
         engine::SceneObject& holder = screenHolder("LevelSelection");
         ls = &holder.addComponent<Level_Selection>();
         for (int mode = 1; mode <= 4; ++mode) {
             Level_Selection::levelModes info;
             for (int level = 0; level < kLevels; ++level)
-                info.Levels.push_back({"Targets: " + std::to_string(mode * 100 + level),
-                                       "Rockets: " + std::to_string(level)});
+                info.Levels.push_back(
+                    {"Targets: " + std::to_string(mode * 100 + level), "Rockets: " + std::to_string(level)});
             ls->levelModesStats.push_back(info);
         }
         ls->UnlockImg = objects("Lock", kLevels, true);
@@ -63,6 +65,10 @@ protected:
         ls->M1 = objects("M1_", 2, true);
         ls->M2 = objects("M2_", 2, true);
         ls->M3 = objects("M3_", 2, true);
+        engine::SceneObject& music = object("MusicTemplate", false);
+        music.setTag("sound");
+        music.addComponent<game::Sound>();
+        ls->MM_Sound = &music;
     }
     /// Opens the screen: becoming active, then its start steps in the first frame.
     void open() {
@@ -152,6 +158,7 @@ TEST_F(LevelSelectionTest, OpeningShowsCashModeOneAndTheBackdrop) {
     EXPECT_EQ(ls->mainBG->sprite.name, "backdrop2");
     EXPECT_EQ(art(), "fly0,fly1");
     EXPECT_TRUE(shown(ls->startButton));
+    EXPECT_EQ(engine.findAllWithTag("sound").size(), 1u);  // the menu music, copied because none played
 }
 
 TEST_F(LevelSelectionTest, ModeGatesOpenByLevelsWon) {
@@ -173,8 +180,9 @@ TEST_F(LevelSelectionTest, ModeGatesOpenByLevelsWon) {
         store().set("counter", c.counter);
         ls->Chapter(c.mode);
 
-        const engine::Ref<engine::SceneObject>& notice =
-            c.mode == 2 ? ls->istMode : c.mode == 3 ? ls->sndMode : ls->TRDMode;
+        const engine::Ref<engine::SceneObject>& notice = c.mode == 2   ? ls->istMode
+                                                         : c.mode == 3 ? ls->sndMode
+                                                                       : ls->TRDMode;
         EXPECT_EQ(shown(notice), !c.open);
         EXPECT_EQ(art(), c.open ? c.artwork : "fly0,fly1");  // a locked mode keeps the artwork it had
         // Mode 4 shows its start button even while locked.

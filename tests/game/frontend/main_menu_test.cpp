@@ -3,7 +3,6 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/sdk/ad_network_b.h"
-#include "fake_ad_mediator.h"
 #include "frontend_test_support.h"
 #include "game/frontend/LinkScript.h"
 #include "game/frontend/MainMenus.h"
@@ -55,9 +54,8 @@ TEST_F(ConsentTest, PrivacyPageOpensTheControlsAddressOrTheSettingsOne) {
     consent.PrivacyPolicySite("https://brindlecove.example.com/privacy/v2");
     consent.PrivacyPolicySite("");
     consent.PrivacyPolicySite("file:///etc/passwd");  // the platform refuses anything but http(s)
-    EXPECT_EQ(services.platform().openedUrls(),
-              (std::vector<std::string>{"https://brindlecove.example.com/privacy/v2",
-                                        "https://brindlecove.example.com/privacy"}));
+    EXPECT_EQ(services.platform().openedUrls(), (std::vector<std::string>{"https://brindlecove.example.com/privacy/v2",
+                                                                          "https://brindlecove.example.com/privacy"}));
 }
 
 // ---- Main menu ----
@@ -112,6 +110,7 @@ TEST_F(MainMenuTest, MenuMusicIsCopiedOnceAndSurvivesLoads) {
     frames(1);
     auto& again = object("Menu2", false).addComponent<MainMenus>();
     again.MM_Sound = music;  // a handle into the old scene: empty now, and not needed
+    again.cashText = &label("Cash2");
     again.object().setActive(true);
     frames(2);
     EXPECT_EQ(engine.findAllWithTag("sound").size(), 1u);
@@ -183,52 +182,26 @@ TEST_F(MainMenuTest, RewardNeverWrapsTheStoredCash) {
     EXPECT_EQ(store().get("Cash"), 2147483647);
 }
 
-TEST_F(MainMenuTest, WatchVideoAdAsksTheMediatorForTheMenusReward) {
-    if (!fetest::FakeAdMediator::standIn()) GTEST_SKIP() << "the real advert mediator is linked";
-    auto& mediator = object("Ads").addComponent<fetest::FakeAdMediator>();
-    store().set("Cash", 100);
-    open();
-    menu->watchVideoAd();
-    EXPECT_EQ(mediator.check, 1);
-    EXPECT_EQ(mediator.rewardedShows, 1);
-    EXPECT_EQ(store().get("Cash"), 600);
-}
-
 TEST_F(MainMenuTest, WithoutAMediatorTheVideoButtonDoesNothing) {
-    if (!fetest::FakeAdMediator::standIn()) GTEST_SKIP() << "the real advert mediator is linked";
     store().set("Cash", 100);
     open();
     menu->watchVideoAd();
+    frames(300);
     EXPECT_EQ(store().get("Cash"), 100);
     EXPECT_EQ(log.errors(), 0);
 }
 
-// The real mediator, once the ads subsystem is linked: network B's rewarded video pays the menu.
-TEST_F(MainMenuTest, RewardedVideoThroughTheRealMediatorPays500) {
-    const engine::TypeInfo* ad = engine::Registry::global().find("AdMediator");
-    if (!ad || ad->cppType == std::type_index(typeid(fetest::FakeAdMediator)))
-        GTEST_SKIP() << "the advert mediator is not linked yet";
-    engine::SceneObject& holder = object("Ads", false);
-    engine::Behaviour* mediator = holder.addComponent(*ad);
-    ASSERT_NE(mediator, nullptr);
-    const std::pair<const char*, const char*> ids[] = {{"appID", "test-app-a"},
-                                                       {"placementID_Int", "Interstitial_A"},
-                                                       {"placementID_Reward", "Rewarded_A"},
-                                                       {"placementID_Banner", "Banner_A"},
-                                                       {"gameIdB", "test-game-b"}};
-    for (auto [name, value] : ids) {
-        const engine::FieldInfo* f = ad->field(name);
-        ASSERT_NE(f, nullptr) << name;
-        engine::ReadContext ctx;
-        ASSERT_TRUE(f->ops->read(f->access(ad->self(mediator)), engine::Json(value), ctx)) << name;
-    }
-    holder.setActive(true);
+TEST_F(MainMenuTest, AVideoWatchedFromTheMenuPaysTheMenu500) {
+    engine::Behaviour* mediator = adMediator();
+    if (!mediator) GTEST_SKIP() << "the advert mediator is not linked";
     store().set("Cash", 100);
     open();
     runUntil(engine.time().time() + 2.0);  // both networks load their placements
     menu->watchVideoAd();
+    EXPECT_EQ(rewardReceiver(*mediator), std::optional<int32_t>(1));
     runUntil(engine.time().time() + 6.0);  // the video plays out
     EXPECT_EQ(store().get("Cash"), 600);
+    EXPECT_EQ(cashLabel(), "600");
     EXPECT_TRUE(menu->earnedCoins->activeSelf());
 }
 
@@ -245,6 +218,7 @@ TEST_F(MainMenuTest, SoundToggleFollowsTheScreensOwnFlag) {
     // Back on the menu with sound off: the new screen starts at "on", so the first press pauses again.
     menu->Sound();
     auto& again = object("Menu2", false).addComponent<MainMenus>();
+    again.cashText = &label("Cash2");
     again.object().setActive(true);
     EXPECT_TRUE(again.Sound_Check);
     again.Sound();

@@ -1,0 +1,33 @@
+#include "game/player/TransformForward.h"
+
+#include "engine/core/log.h"
+#include "engine/physics/contact.h"
+#include "engine/scene/engine.h"
+#include "game/player/player_checks.h"
+
+namespace game {
+
+void TransformForward::describe(engine::TypeBuilder<TransformForward>& type) {
+    type.field("speed", &TransformForward::speed)
+        .field("explosion", &TransformForward::explosion)
+        .field("layerMask", &TransformForward::layerMask);
+}
+
+void TransformForward::onCreate() { object().setParent(nullptr, true); }
+
+// The step grows with the application's running time, not the frame time: the game always flew them so.
+void TransformForward::onFrame() {
+    const auto runningFor = static_cast<float>(time().realtimeSinceStartup());
+    transform().setPosition(transform().position() + transform().forward() * runningFor * speed);
+}
+
+void TransformForward::onContact(const engine::Contact& contact) {
+    if (contact.otherLayer == 16) return;
+    engine::log::debug("{}: hit layer {} {}", player::who(*this), contact.otherLayer,
+                       contact.other ? contact.other->name() : std::string("(gone)"));
+    if (engine::SceneObject* blast = player::live(explosion, *this, "explosion"))
+        engine().instantiate(*blast, transform().position(), engine::Quat{});
+    engine().destroy(object());
+}
+
+}  // namespace game
