@@ -1,13 +1,14 @@
 // Environment: 1000 wave samplers riding one water surface — their frame steps alone, and a whole engine frame.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine_services.h"
 #include "engine/scene/engine.h"
 #include "game/environment/WaterHeight.h"
 #include "game/environment/gerstner_waves.h"
 #include "game/register_game_types.h"
-
-#include <benchmark/benchmark.h>
-#include <vector>
 
 namespace {
 

@@ -43,11 +43,17 @@ void AdCalls::onStart() {
     }
 }
 
-void AdCalls::InterstitialB() { startRoutine("ShowAdWhenReady"); }
+void AdCalls::InterstitialB() {
+    startRoutine("ShowAdWhenReady");
+}
 
-engine::Routine AdCalls::ShowAdWhenReady() { co_await engine::wait(kEntryWaitSeconds); }
+engine::Routine AdCalls::ShowAdWhenReady() {
+    co_await engine::wait(kEntryWaitSeconds);
+}
 
-engine::Routine AdCalls::InitNetworkB() { co_await engine::wait(kEntryWaitSeconds); }
+engine::Routine AdCalls::InitNetworkB() {
+    co_await engine::wait(kEntryWaitSeconds);
+}
 
 engine::Routine AdCalls::inactive(float duration) {
     co_await engine::wait(duration);
@@ -58,7 +64,9 @@ engine::Routine AdCalls::inactive(float duration) {
     noVideo->setActive(false);
 }
 
-bool AdCalls::getboolvalue() { return false; }
+bool AdCalls::getboolvalue() {
+    return false;
+}
 
 void AdCalls::CallNetworkC() {}
 void AdCalls::CallNetworkC_B() {}
@@ -67,7 +75,9 @@ void AdCalls::ShowAd() {}
 void AdCalls::RequestInterstitial() {}
 void AdCalls::RequestRewardBasedVideo() {}
 void AdCalls::HandleOnAdClosed(engine::Ref<engine::Object>, const engine::Value&) {}
-void AdCalls::HandleOnAdClosed(engine::Ref<engine::Object> sender) { HandleOnAdClosed(sender, {}); }
+void AdCalls::HandleOnAdClosed(engine::Ref<engine::Object> sender) {
+    HandleOnAdClosed(sender, {});
+}
 void AdCalls::HandleRewardBasedVideoClosed(engine::Ref<engine::Object>, const engine::Value&) {}
 void AdCalls::HandleRewardBasedVideoClosed(engine::Ref<engine::Object> sender) {
     HandleRewardBasedVideoClosed(sender, {});

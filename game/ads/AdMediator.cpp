@@ -15,7 +15,9 @@ using engine::BannerSize;
 constexpr BannerSize kStandardBanner = BannerSize::Banner;
 constexpr float kBannerPollSeconds = 0.5f;
 
-const char* boolText(bool b) { return b ? "True" : "False"; }
+const char* boolText(bool b) {
+    return b ? "True" : "False";
+}
 
 }  // namespace
 
@@ -203,7 +205,9 @@ void AdMediator::HideBannerA() {
     if (AdNetworkA* a = networkA("HideBannerA")) a->closeBanner(placementID_Banner);
 }
 
-void AdMediator::ShowBannerB() { startRoutine("ShowBannerWhenInitialized"); }
+void AdMediator::ShowBannerB() {
+    startRoutine("ShowBannerWhenInitialized");
+}
 
 void AdMediator::HideBanner() {
     if (AdNetworkB* b = networkB("HideBanner")) b->hideBanner(false);

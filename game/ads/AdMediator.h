@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/behaviour.h"
 #include "engine/sdk/ad_network_a.h"

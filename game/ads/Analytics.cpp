@@ -24,10 +24,18 @@ void Analytics::onStart() {
     startSdk();
 }
 
-void Analytics::TrackingListenerNotDetermined() { startSdk(); }
-void Analytics::TrackingListenerRestricted() { startSdk(); }
-void Analytics::TrackingListenerDenied() { startSdk(); }
-void Analytics::TrackingListenerAuthorized() { startSdk(); }
+void Analytics::TrackingListenerNotDetermined() {
+    startSdk();
+}
+void Analytics::TrackingListenerRestricted() {
+    startSdk();
+}
+void Analytics::TrackingListenerDenied() {
+    startSdk();
+}
+void Analytics::TrackingListenerAuthorized() {
+    startSdk();
+}
 
 void Analytics::startSdk() {
     if (auto* sdk = ads::serviceFor<engine::AnalyticsSdk>(*this, "analytics SDK", "start-up")) sdk->initialize();

@@ -11,9 +11,12 @@ RewardReceivers& rewardReceivers() {
 
 std::string_view rewardReceiverType(int32_t check) {
     switch (check) {
-        case 1: return rewardReceivers().mainMenu;
-        case 0: return rewardReceivers().weaponScreen;
-        default: return {};
+        case 1:
+            return rewardReceivers().mainMenu;
+        case 0:
+            return rewardReceivers().weaponScreen;
+        default:
+            return {};
     }
 }
 

@@ -29,6 +29,7 @@ const T* at(const std::vector<T>& list, int64_t index, const engine::Behaviour& 
     }
     return &list[static_cast<size_t>(index)];
 }
+/// The same for a list that may be changed.
 template <typename T>
 T* at(std::vector<T>& list, int64_t index, const engine::Behaviour& owner, std::string_view field) {
     return const_cast<T*>(at(std::as_const(list), index, owner, field));

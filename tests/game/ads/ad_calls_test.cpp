@@ -1,10 +1,9 @@
 // The advert entry points: one instance that survives scene loads, a later one taking its whole object with it,
 // and the timed hide of the no-video notice in scaled time.
-#include "game/ads/AdCalls.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "game/ads/AdCalls.h"
 #include "tests/game/ads/ads_test_support.h"
 
 namespace {

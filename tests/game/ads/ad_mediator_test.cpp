@@ -1,7 +1,5 @@
 // The advert mediator driven through the simulated networks: which network each show tries and falls back to,
 // when the reward is armed and who it pays, network A's diagnostics, single-instance start-up and the banner wait.
-#include "game/ads/AdMediator.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,13 +8,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/ads/AdMediator.h"
 #include "tests/game/ads/ads_test_support.h"
 
 namespace {
 
 class AdMediatorTest : public adstest::AdsTest {};
-using adstest::Rig;
 using adstest::rewardeAds;
+using adstest::Rig;
 using engine::AdPolicy;
 using engine::BannerPosition;
 using engine::BannerState;

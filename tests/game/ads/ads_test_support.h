@@ -58,7 +58,9 @@ F& fieldOf(engine::Behaviour& b, std::string_view field) {
 }
 
 /// The mediator's reward flag.
-inline bool& rewardeAds(game::AdMediator& m) { return fieldOf<bool>(m, "rewardeAds"); }
+inline bool& rewardeAds(game::AdMediator& m) {
+    return fieldOf<bool>(m, "rewardeAds");
+}
 
 /// Puts the process back as a fresh start would leave it, and points the rewards at the stand-ins.
 inline void freshProcess() {

@@ -28,8 +28,8 @@ TEST_F(AnalyticsTest, AnalyticsStartsOnceBeforeTheFirstFrameOffIos) {
 }
 
 TEST_F(AnalyticsTest, OnIosEveryTrackingAnswerStartsAnalytics) {
-    for (TrackingStatus answer :
-         {TrackingStatus::NotDetermined, TrackingStatus::Restricted, TrackingStatus::Denied, TrackingStatus::Authorized}) {
+    for (TrackingStatus answer : {TrackingStatus::NotDetermined, TrackingStatus::Restricted, TrackingStatus::Denied,
+                                  TrackingStatus::Authorized}) {
         SCOPED_TRACE(engine::trackingStatusName(answer));
         Rig rig;
         rig.services.platform().setId(PlatformId::Ios);

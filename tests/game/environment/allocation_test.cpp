@@ -1,11 +1,11 @@
 // The sampler's frame step allocates nothing: counted through the global allocation functions of this binary.
-#include "environment_test_support.h"
-#include "game/environment/WaterHeight.h"
-#include "game/environment/gerstner_waves.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include "environment_test_support.h"
+#include "game/environment/WaterHeight.h"
+#include "game/environment/gerstner_waves.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -18,12 +18,24 @@ void* allocate(std::size_t size) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace game::testing {
 namespace {

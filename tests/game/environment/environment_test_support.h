@@ -1,5 +1,10 @@
 // A scene of the environment behaviours built in code, with every engine service and a fixed frame time.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/platform/progress.h"
@@ -8,11 +13,6 @@
 #include "engine/scene/engine.h"
 #include "game/progress/GameManager.h"
 #include "game/register_game_types.h"
-
-#include <gtest/gtest.h>
-
-#include <initializer_list>
-#include <string>
 
 namespace game::testing {
 

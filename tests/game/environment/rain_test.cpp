@@ -1,14 +1,15 @@
 // The rain mesh, the rainy sky switch and the weather scrollbar.
+#include "game/environment/Rain.h"
+
+#include <cmath>
+
 #include "engine/render/environment.h"
 #include "engine/render/particle_effect.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/screen.h"
 #include "environment_test_support.h"
-#include "game/environment/Rain.h"
 #include "game/environment/RainySetting.h"
 #include "game/environment/WeatherDemo.h"
-
-#include <cmath>
 
 namespace game::testing {
 namespace {
@@ -240,7 +241,8 @@ TEST_F(WeatherDemoTest, TheScrollbarValueDrivesRainThunderWaterAndSky) {
         EXPECT_NEAR(rainRenderer->material()->color().a, 0.8f * v, 1e-6f);
         EXPECT_EQ(rainRenderer->material()->color().r, 0.9f);
         EXPECT_EQ(thunder->object().activeSelf(), v > 0.8f);
-        EXPECT_TRUE(near(waterRenderer->material()->getColor("_BubbleColor"), engine::lerp(sunnyBubble, cloudyBubble, v)));
+        EXPECT_TRUE(
+            near(waterRenderer->material()->getColor("_BubbleColor"), engine::lerp(sunnyBubble, cloudyBubble, v)));
         EXPECT_TRUE(near(waterRenderer->material()->getColor("_WaterColor"), engine::lerp(sunnyWater, cloudyWater, v)));
     }
 }

@@ -1,4 +1,6 @@
 // Environment sets, sky fading, flickering lights, random materials and activation events.
+#include <set>
+
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/ui/text.h"
@@ -9,8 +11,6 @@
 #include "game/environment/MaterialPass.h"
 #include "game/environment/MaterialsSet.h"
 #include "game/environment/Variations.h"
-
-#include <set>
 
 namespace game::testing {
 namespace {

@@ -1,10 +1,10 @@
 // The four Gerstner waves and the sampler that rides its child on them.
+#include <array>
+#include <cmath>
+
 #include "environment_test_support.h"
 #include "game/environment/WaterHeight.h"
 #include "game/environment/gerstner_waves.h"
-
-#include <array>
-#include <cmath>
 
 namespace game::testing {
 namespace {
@@ -42,12 +42,9 @@ Vec3 referenceNormal(const Waves& w, Vec2 p, float t) {
 }
 
 waves::GerstnerWaves pack(const Waves& w) {
-    return {{w[0].Q, w[1].Q, w[2].Q, w[3].Q},
-            {w[0].A, w[1].A, w[2].A, w[3].A},
-            {w[0].k, w[1].k, w[2].k, w[3].k},
-            {w[0].s, w[1].s, w[2].s, w[3].s},
-            {w[0].D.x, w[0].D.y, w[1].D.x, w[1].D.y},
-            {w[2].D.x, w[2].D.y, w[3].D.x, w[3].D.y}};
+    return {{w[0].Q, w[1].Q, w[2].Q, w[3].Q},         {w[0].A, w[1].A, w[2].A, w[3].A},
+            {w[0].k, w[1].k, w[2].k, w[3].k},         {w[0].s, w[1].s, w[2].s, w[3].s},
+            {w[0].D.x, w[0].D.y, w[1].D.x, w[1].D.y}, {w[2].D.x, w[2].D.y, w[3].D.x, w[3].D.y}};
 }
 
 void writeTo(engine::Material& m, const waves::GerstnerWaves& g) {
