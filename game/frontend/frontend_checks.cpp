@@ -7,23 +7,6 @@
 
 namespace game::frontend {
 
-std::string who(const engine::Behaviour& b) {
-    std::string type = b.type() ? b.type()->name : std::string("behaviour");
-    return type + " on " + (b.objectRef() ? b.object().path() : std::string("?"));
-}
-
-void reportOutside(const engine::Behaviour& owner, std::string_view field, int64_t index, size_t size) {
-    engine::log::error("{}: {}[{}] is outside the list of {} entries; step skipped", who(owner), field, index, size);
-}
-
-void reportEmpty(const engine::Behaviour& owner, std::string_view field) {
-    engine::log::error("{}: {} is not set; step skipped", who(owner), field);
-}
-
-void reportEmpty(const engine::Behaviour& owner, std::string_view field, int64_t index) {
-    engine::log::error("{}: {}[{}] is not set; step skipped", who(owner), field, index);
-}
-
 void setShown(const engine::Ref<engine::SceneObject>& object, bool on, const engine::Behaviour& owner,
               std::string_view field) {
     if (engine::SceneObject* o = live(object, owner, field)) o->setActive(on);

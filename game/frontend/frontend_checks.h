@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/checked.h"
 #include "engine/scene/engine.h"
 
 namespace engine {
@@ -17,47 +18,13 @@ class Text;
 
 namespace game::frontend {
 
-/// "Type on path/of/object", for log lines.
-std::string who(const engine::Behaviour& b);
-/// Logs that FIELD[INDEX] lies outside a list of SIZE entries on OWNER.
-void reportOutside(const engine::Behaviour& owner, std::string_view field, int64_t index, size_t size);
-/// Logs that FIELD on OWNER names nothing.
-void reportEmpty(const engine::Behaviour& owner, std::string_view field);
-/// Logs that FIELD[INDEX] on OWNER names nothing.
-void reportEmpty(const engine::Behaviour& owner, std::string_view field, int64_t index);
+using engine::at;
+using engine::live;
+using engine::liveAt;
+using engine::reportEmpty;
+using engine::reportOutside;
+using engine::who;
 
-/// Entry INDEX of LIST, or null (logged) when the list has none.
-template <typename T>
-const T* at(const std::vector<T>& list, int64_t index, const engine::Behaviour& owner, std::string_view field) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) {
-        reportOutside(owner, field, index, list.size());
-        return nullptr;
-    }
-    return &list[static_cast<size_t>(index)];
-}
-template <typename T>
-T* at(std::vector<T>& list, int64_t index, const engine::Behaviour& owner, std::string_view field) {
-    return const_cast<T*>(at(std::as_const(list), index, owner, field));
-}
-
-/// The target of REF, or null (logged) when it names nothing.
-template <typename T>
-T* live(const engine::Ref<T>& ref, const engine::Behaviour& owner, std::string_view field) {
-    T* t = ref.get();
-    if (!t) reportEmpty(owner, field);
-    return t;
-}
-
-/// The target of entry INDEX of LIST, or null (logged) when there is no entry or it names nothing.
-template <typename T>
-T* liveAt(const std::vector<engine::Ref<T>>& list, int64_t index, const engine::Behaviour& owner,
-          std::string_view field) {
-    const engine::Ref<T>* entry = at(list, index, owner, field);
-    if (!entry) return nullptr;
-    T* t = entry->get();
-    if (!t) reportEmpty(owner, field, index);
-    return t;
-}
 
 /// Shows or hides the object in FIELD of OWNER; an empty handle is logged and skipped.
 void setShown(const engine::Ref<engine::SceneObject>& object, bool on, const engine::Behaviour& owner,
