@@ -13,12 +13,12 @@
 
 namespace game::environment {
 
-using engine::at;
-using engine::live;
-using engine::liveAt;
-using engine::reportEmpty;
-using engine::reportOutside;
-using engine::who;
+using engine::checked::at;
+using engine::checked::live;
+using engine::checked::liveAt;
+using engine::checked::reportEmpty;
+using engine::checked::reportOutside;
+using engine::checked::who;
 
 /// Logs that OWNER needs WHAT (a component, a service) and has none.
 void reportMissing(const engine::Behaviour& owner, std::string_view what);

@@ -18,12 +18,12 @@ class Text;
 
 namespace game::frontend {
 
-using engine::at;
-using engine::live;
-using engine::liveAt;
-using engine::reportEmpty;
-using engine::reportOutside;
-using engine::who;
+using engine::checked::at;
+using engine::checked::live;
+using engine::checked::liveAt;
+using engine::checked::reportEmpty;
+using engine::checked::reportOutside;
+using engine::checked::who;
 
 
 /// Shows or hides the object in FIELD of OWNER; an empty handle is logged and skipped.

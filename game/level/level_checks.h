@@ -4,11 +4,11 @@
 
 namespace game::level {
 
-using engine::at;
-using engine::live;
-using engine::liveAt;
-using engine::reportEmpty;
-using engine::reportOutside;
-using engine::who;
+using engine::checked::at;
+using engine::checked::live;
+using engine::checked::liveAt;
+using engine::checked::reportEmpty;
+using engine::checked::reportOutside;
+using engine::checked::who;
 
 }  // namespace game::level
