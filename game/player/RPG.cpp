@@ -345,6 +345,7 @@ engine::Routine RPG::reloadRoutine(float w) {
     const int32_t old = currentammo;
     isreloading = true;
     canaim = false;
+    const double began = time().time();
 
     co_await engine::wait(0.2f * w);
     player::setShown(rocket, true, *this, "rocket");
@@ -357,7 +358,8 @@ engine::Routine RPG::reloadRoutine(float w) {
     ammo = saturate(static_cast<int64_t>(ammo) - std::min(clipSize, ammo));
     if (auto* sel = selector()) sel->UpdateCurrentWeaponAmmo(ammo);
 
-    co_await engine::wait(0.4f * w);
+    // The end is counted from the start: a first wait that ran into the next frame must not push it back too.
+    co_await engine::wait(static_cast<float>(began + 0.6 * static_cast<double>(w) - time().time()));
     isreloading = false;
     canaim = true;
     if (auto* sel = selector()) sel->canswitch = true;

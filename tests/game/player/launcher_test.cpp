@@ -76,11 +76,9 @@ protected:
     }
 };
 
-// Off for now: firing comes back one frame later than 0.6 × w (0.66 s against 0.64 s); the launcher's
-// reload lock is still being finished.
-TEST_F(LauncherTest, DISABLED_WithOneLoadedTheReloadStartsTheFirstFrameTheFireClipHasStopped) { checkReloadAfterShot(0.f); }
+TEST_F(LauncherTest, WithOneLoadedTheReloadStartsTheFirstFrameTheFireClipHasStopped) { checkReloadAfterShot(0.f); }
 
-TEST_F(LauncherTest, DISABLED_TheReloadAlsoWaitsForTheChaseCameraToGoOff) { checkReloadAfterShot(1.2f); }
+TEST_F(LauncherTest, TheReloadAlsoWaitsForTheChaseCameraToGoOff) { checkReloadAfterShot(1.2f); }
 
 TEST_F(LauncherTest, TheReserveEmptiesWhenTheLastReserveRocketIsLoadedAndRocketsEndedFollows4sLater) {
     Rig rig = buildRig(true, [](Rig& r) {
