@@ -230,6 +230,9 @@ TEST_F(RocketTest, AnAimedShotAtATargetRunsTheChaseCameraAndSlowMotionUntilItsCl
     ASSERT_GT(contact, 0.0);
     EXPECT_EQ(scales, (std::vector<float>{0.7f, kSlowScale, 1.f}));
     EXPECT_EQ(cam->parent(), nullptr) << "the camera left the rocket to watch the impact";
+    EXPECT_EQ(shot->came2->parent(), nullptr);
+    // 22.2 units apart while the camera rode along; it closes 6 % of the gap per 0.02 s of real time.
+    EXPECT_LT(engine::distance(cam->transform().position(), shot->moveTowards->transform().position()), 21.f);
     EXPECT_EQ(copiesOf("Blast"), 1u);
     EXPECT_TRUE(shotObject->getComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_FALSE(shown(*shotObject));
@@ -255,7 +258,8 @@ TEST_F(RocketTest, TheSmallRocketsGoOneAfterAnotherButTheFirstNeverDoes) {
     game::rocket* plain = fire(false);
     ASSERT_TRUE(plain);
     EXPECT_EQ(smallSpeeds(*plain), (std::vector<float>{0.2f, 0.2f, 0.2f}));
-    EXPECT_EQ(plain->rocket1.at(1)->parent(), nullptr) << "a small rocket leaves its parent when it is made";
+    for (const auto& small : plain->rocket1)
+        EXPECT_EQ(small->parent(), nullptr) << "a small rocket leaves its parent when it is made";
     ASSERT_GT(untilGone(), 0.0);
 
     game::rocket* shot = fire(true);
