@@ -1,10 +1,10 @@
 // AnimationEvent — on the chase camera: when the camera's animation reaches its event, the held rocket is
 // released (or, for a multi-rocket shot, its small rockets one after another first).
 #pragma once
+#include <cstdint>
+
 #include "engine/anim/animator.h"
 #include "engine/scene/behaviour.h"
-
-#include <cstdint>
 
 namespace game {
 
@@ -21,9 +21,9 @@ private:
     void onCreate() override;
     engine::Routine smallRocketRoutine();
 
-    engine::Ref<rocket> rocket_;  // registered as "rocket"
+    engine::Ref<rocket> rocket_;              // registered as "rocket"
     engine::Ref<engine::Behaviour> animator;  // the Animator (Ref<Animator> does not compile, see playercontroller.h)
-    int32_t value = 0;  // the last small rocket released
+    int32_t value = 0;                        // the last small rocket released
 };
 
 }  // namespace game

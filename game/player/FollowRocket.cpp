@@ -6,7 +6,9 @@
 
 namespace game {
 
-void FollowRocket::describe(engine::TypeBuilder<FollowRocket>& type) { type.field("Rocket", &FollowRocket::Rocket); }
+void FollowRocket::describe(engine::TypeBuilder<FollowRocket>& type) {
+    type.field("Rocket", &FollowRocket::Rocket);
+}
 
 void FollowRocket::onStart() {
     if (engine::SceneObject* target = player::live(Rocket, *this, "Rocket"))

@@ -1,5 +1,8 @@
 #include "game/player/RPG.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/input/input.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics_world.h"
@@ -9,9 +12,6 @@
 #include "game/player/player_links.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace game {
 namespace {
@@ -118,7 +118,9 @@ void RPG::onStart() {
     if (auto* pc = playercontrol.get()) pc->reloading = false;
 }
 
-void RPG::doNormal() { onstart(); }
+void RPG::doNormal() {
+    onstart();
+}
 
 void RPG::onstart() {
     for (auto* source : {myaudioSource.get(), myaudioSource2.get()})
@@ -145,7 +147,9 @@ void RPG::doRetract() {
     if (auto* clips = player::live(myanimation, *this, "myanimation")) clips->play(hideAnim);
 }
 
-void RPG::pickAmmo(int32_t count) { ammo = count; }
+void RPG::pickAmmo(int32_t count) {
+    ammo = count;
+}
 
 void RPG::ZoomObjects(bool visible) {
     for (const auto& mesh : meshRenderers)
@@ -166,7 +170,8 @@ void RPG::onFrame() {
 
     // 2–4.
     aimCross(sel);
-    if (engine::Camera* view = player::mainCamera(engine())) view->fieldOfView = engine::lerp(view->fieldOfView, nextField, 2.f * t);
+    if (engine::Camera* view = player::mainCamera(engine()))
+        view->fieldOfView = engine::lerp(view->fieldOfView, nextField, 2.f * t);
     if (auto* weaponView = player::live(weaponcamera, *this, "weaponcamera"))
         weaponView->fieldOfView = engine::lerp(weaponView->fieldOfView, weaponnextfield, 2.f * t);
     if (sel) sel->currentammo = currentammo;
@@ -272,8 +277,8 @@ void RPG::applyViewMode(float t) {
         setControlsShown(!pc->reloading);
         setAimImage(!pc->reloading);
         if (changePosition)
-            normalposition =
-                engine::lerp(normalposition, pc->reloading ? reloadPosition1 : normalPosition1, engine::clamp01(3.f * t));
+            normalposition = engine::lerp(normalposition, pc->reloading ? reloadPosition1 : normalPosition1,
+                                          engine::clamp01(3.f * t));
         setSniperControl(false);
         player::setShown(soldier, false, *this, "soldier");
     } else {
@@ -293,8 +298,10 @@ void RPG::emptyStep(bool fireHeld) {
         if (!fireHeld) {
             canreload = true;
         } else if (auto* source = player::live(myaudioSource, *this, "myaudioSource")) {
-            if (source->isPlaying()) canreload = true;
-            else source->playOneShot(emptySound);
+            if (source->isPlaying())
+                canreload = true;
+            else
+                source->playOneShot(emptySound);
         }
     } else if (doReloading) {
         const playercontroller* pc = playercontrol.get();
@@ -345,19 +352,23 @@ engine::Routine RPG::reloadRoutine(float w) {
     const int32_t old = currentammo;
     isreloading = true;
     canaim = false;
+    const double began = time().time();
 
     co_await engine::wait(0.2f * w);
     player::setShown(rocket, true, *this, "rocket");
     // The lower bound first: loaded rockets are replaced, not topped up, and never returned to the reserve.
     const int64_t lower = static_cast<int64_t>(clipSize) - old;
     int64_t loaded = clipSize;
-    if (loaded < lower) loaded = lower;
-    else if (loaded > ammo) loaded = ammo;
+    if (loaded < lower)
+        loaded = lower;
+    else if (loaded > ammo)
+        loaded = ammo;
     currentammo = saturate(loaded);
     ammo = saturate(static_cast<int64_t>(ammo) - std::min(clipSize, ammo));
     if (auto* sel = selector()) sel->UpdateCurrentWeaponAmmo(ammo);
 
-    co_await engine::wait(0.4f * w);
+    // The end is counted from the start: a first wait that ran into the next frame must not push it back too.
+    co_await engine::wait(static_cast<float>(began + 0.6 * static_cast<double>(w) - time().time()));
     isreloading = false;
     canaim = true;
     if (auto* sel = selector()) sel->canswitch = true;
@@ -369,8 +380,10 @@ engine::Routine RPG::reloadRoutine(float w) {
 
 engine::Routine RPG::muzzleRoutine() {
     if (engine::SceneObject* smoke = player::live(muzzlesmoke, *this, "muzzlesmoke")) {
-        if (auto* emitter = smoke->getComponent<engine::ParticleEffect>()) emitter->emit(1);
-        else player::reportMissing(*this, "muzzlesmoke", "ParticleEffect");
+        if (auto* emitter = smoke->getComponent<engine::ParticleEffect>())
+            emitter->emit(1);
+        else
+            player::reportMissing(*this, "muzzlesmoke", "ParticleEffect");
     }
     player::setShown(muzzle, true, *this, "muzzle");
     co_await engine::wait(0.09f);
@@ -407,7 +420,9 @@ engine::Routine RPG::grenadeRoutine() {
 
 // ---- Helpers ----
 
-weaponselector* RPG::selector() { return player::live(inventory, *this, "inventory"); }
+weaponselector* RPG::selector() {
+    return player::live(inventory, *this, "inventory");
+}
 
 bool RPG::clipPlaying() const {
     const engine::ClipPlayer* clips = myanimation.get();
@@ -432,7 +447,8 @@ void RPG::setControlsShown(bool on) {
 void RPG::setSniperControl(bool on) {
     if (!sniper) return;
     if (playercontroller* pc = playercontrol.get())
-        if (engine::SceneObject* extra = player::liveAt(pc->control2, gunNumber, *this, "control2")) extra->setActive(on);
+        if (engine::SceneObject* extra = player::liveAt(pc->control2, gunNumber, *this, "control2"))
+            extra->setActive(on);
 }
 
 void RPG::setScopeShown(bool on) {

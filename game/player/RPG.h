@@ -3,6 +3,10 @@
 // template, and reloading the loaded rockets from the reserve. An empty reserve asks the level controller for the
 // rockets-ended end.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/anim/clip_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/kit/camera_look.h"
@@ -11,10 +15,6 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/image.h"
-
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace game {
 
@@ -30,7 +30,7 @@ public:
     float normalFOV = 65.f;
     float weaponnormalFOV = 32.f;
     float weaponaimFOV = 20.f;
-    float speed = 1.f;  // pose speed, units per second
+    float speed = 1.f;                                // pose speed, units per second
     engine::Ref<engine::AudioSource> myaudioSource;   // ready, reload and empty sounds
     engine::Ref<engine::AudioSource> myaudioSource2;  // the shot
     engine::ClipAsset emptySound, fireSound, readySound, reloadSound;
@@ -42,9 +42,9 @@ public:
     engine::Ref<engine::SceneObject> muzzlesmoke;  // carries the smoke emitter
     std::string fireAnim, reloadAnim, readyAnim, hideAnim;
     float fireAnimSpeed = 1.1f;
-    int32_t ammo = 200;         // reserve
-    int32_t currentammo = 20;   // loaded
-    int32_t clipSize = 20;      // taken from currentammo at start
+    int32_t ammo = 200;        // reserve
+    int32_t currentammo = 20;  // loaded
+    int32_t clipSize = 20;     // taken from currentammo at start
     engine::Ref<engine::Camera> weaponcamera;
     engine::Ref<engine::SceneObject> recoilCamera;  // carries the camera-look
     float runXrotation = 20.f, runYrotation = 0.f;
@@ -56,7 +56,7 @@ public:
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMesh;
     engine::Ref<engine::SceneObject> soldier;  // shown only while the chase camera runs
     engine::Ref<engine::Image> scopeImage;
-    bool sniper = false;  // has an extra control (its control2 entry) while the scope is up
+    bool sniper = false;             // has an extra control (its control2 entry) while the scope is up
     float timeToActiveRocket = 0.f;  // the reload routine's duration
     bool reloadingBar = false;       // a shot shows the reload bar; the reload clears `reloading`
     engine::Vec3 normalPosition1, reloadPosition1;

@@ -13,7 +13,9 @@ void TransformForward::describe(engine::TypeBuilder<TransformForward>& type) {
         .field("layerMask", &TransformForward::layerMask);
 }
 
-void TransformForward::onCreate() { object().setParent(nullptr, true); }
+void TransformForward::onCreate() {
+    object().setParent(nullptr, true);
+}
 
 // The step grows with the application's running time, not the frame time: the game always flew them so.
 void TransformForward::onFrame() {

@@ -1,9 +1,9 @@
 // TransformForward — a small straight-flying rocket: it leaves its parent when made, flies along its forward axis
 // and blows up on touching anything outside layer 16.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
+
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

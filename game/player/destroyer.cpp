@@ -10,7 +10,9 @@ void destroyer::describe(engine::TypeBuilder<destroyer>& type) {
         .method("counterCalculate", &destroyer::counterCalculate);
 }
 
-void destroyer::onStart() { counter = 0; }
+void destroyer::onStart() {
+    counter = 0;
+}
 
 void destroyer::counterCalculate() {
     if (counter < INT32_MAX) ++counter;

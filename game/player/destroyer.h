@@ -1,9 +1,9 @@
 // destroyer — on a formation root: each destroyed member reports once, and after totalObjects reports the whole
 // formation is removed 3 s later.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
+
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

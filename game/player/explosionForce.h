@@ -1,10 +1,10 @@
 // explosionForce — on an explosion effect: turns it, plays a random blast sound, pushes every rigid body within
 // its radius away and sends "Damage" up from everything it touches; the effect removes itself after waitTime.
 #pragma once
+#include <vector>
+
 #include "engine/audio/audio_source.h"
 #include "engine/scene/behaviour.h"
-
-#include <vector>
 
 namespace game {
 
@@ -13,8 +13,8 @@ public:
     // Scene data
     float radius = 5.f;
     float power = 200.f;
-    float waitTime = 5.f;  // seconds until the effect object goes
-    float damage = 150.f;  // sent with "Damage"
+    float waitTime = 5.f;                          // seconds until the effect object goes
+    float damage = 150.f;                          // sent with "Damage"
     std::vector<engine::ClipAsset> explodeSounds;  // at least two
     engine::Vec3 myrotation;                       // Euler degrees
 

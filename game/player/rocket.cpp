@@ -1,5 +1,7 @@
 #include "game/player/rocket.h"
 
+#include <cmath>
+
 #include "engine/anim/animator.h"
 #include "engine/physics/contact.h"
 #include "engine/platform/progress.h"
@@ -11,8 +13,6 @@
 #include "game/player/player_links.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
-
-#include <cmath>
 
 namespace game {
 
@@ -48,8 +48,10 @@ void rocket::onCreate() {
 
 void rocket::onStart() {
     layerMask = ~layerMask;  // every layer but the one the scene named
-    if (object().children().empty()) player::reportEmpty(*this, "cam");
-    else cam = object().children().front();
+    if (object().children().empty())
+        player::reportEmpty(*this, "cam");
+    else
+        cam = object().children().front();
     rb = getComponent<engine::Rigidbody>();
     if (!rb) player::reportMissing(*this, "rb", "Rigidbody on the rocket");
 
@@ -103,15 +105,19 @@ void rocket::showReloadState() {
     engine::SceneObject* weapon = sel ? player::liveAt(sel->Weapons, gun, *this, "Weapons") : nullptr;
     RPG* launcher = weapon ? weapon->getComponent<RPG>() : nullptr;
     if (weapon && !launcher) player::reportMissing(*this, "Weapons", "RPG on the selected weapon");
-    if (launcher && launcher->reloadingBar) player::setShown(pc->reloadBar, true, *this, "reloadBar");
-    else pc->reloading = false;
+    if (launcher && launcher->reloadingBar)
+        player::setShown(pc->reloadBar, true, *this, "reloadBar");
+    else
+        pc->reloading = false;
 }
 
 void rocket::setSmallRocketSpeed(size_t index, float value) {
     engine::SceneObject* small = player::liveAt(rocket1, static_cast<int64_t>(index), *this, "rocket1");
     if (!small) return;
-    if (auto* mover = small->getComponent<TransformForward>()) mover->speed = value;
-    else player::reportMissing(*this, "rocket1", "TransformForward on a small rocket");
+    if (auto* mover = small->getComponent<TransformForward>())
+        mover->speed = value;
+    else
+        player::reportMissing(*this, "rocket1", "TransformForward on a small rocket");
 }
 
 // ---- Flight ----
@@ -119,7 +125,8 @@ void rocket::setSmallRocketSpeed(size_t index, float value) {
 void rocket::onFrame() {
     if (auto* body = rb.get()) body->addRelativeForce({0.f, 0.f, speed});
 
-    if (!noslowmo && lookAhead() && !gothit && engine::distance(transform().position(), hit.point) < slowdistance) {
+    if (!noslowmo && !ending && lookAhead() && !gothit &&
+        engine::distance(transform().position(), hit.point) < slowdistance) {
         if (!once) {
             if (engine::SceneObject* camera = cam.get())
                 if (auto* animator = camera->getComponent<engine::Animator>()) animator->setEnabled(false);
@@ -204,11 +211,13 @@ engine::Routine rocket::cleanUpRoutine(float w) {
 engine::Routine rocket::lifetimeRoutine() {
     co_await engine::wait(lifetime);
     if (gothit) co_return;
+    ending = true;
     if (!noslowmo) time().setTimeScale(1.f);
     startRoutine(cleanUpRoutine(0.f));
 }
 
 void rocket::DestroyObj() {
+    ending = true;
     time().setTimeScale(1.f);
     startRoutine(cleanUpRoutine(0.f));
 }

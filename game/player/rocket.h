@@ -5,12 +5,12 @@
 // spawns its explosion, destroys a Shatterable target through the target's own handler and shatters it, then
 // cleans up the camera and itself.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/behaviour.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace game {
 
@@ -22,17 +22,17 @@ public:
     // Scene data
     float speed = 100.f;  // forward force added every frame
     engine::Ref<engine::SceneObject> explosion;
-    float slowdistance = 0.f;  // slow motion runs closer than this to the hit point
-    engine::Ref<engine::SceneObject> came2;  // detached together with the camera
-    float timeToStop = 0.f;                  // a cinematic rocket's force is cut this long after launch
-    bool multiple = false;                   // carries small rockets
+    float slowdistance = 0.f;                               // slow motion runs closer than this to the hit point
+    engine::Ref<engine::SceneObject> came2;                 // detached together with the camera
+    float timeToStop = 0.f;                                 // a cinematic rocket's force is cut this long after launch
+    bool multiple = false;                                  // carries small rockets
     std::vector<engine::Ref<engine::SceneObject>> rocket1;  // the small rockets, each with a TransformForward
-    float distance = 0.f;                    // length of the look-ahead ray
-    float timescale = 0.f;                   // time scale of the slow motion
-    engine::Ref<engine::SceneObject> moveTowards;  // where the detached camera goes
+    float distance = 0.f;                                   // length of the look-ahead ray
+    float timescale = 0.f;                                  // time scale of the slow motion
+    engine::Ref<engine::SceneObject> moveTowards;           // where the detached camera goes
     float lifetime = 10.f;  // seconds of scaled time without contact before it cleans up anyway; 0 or less: never
 
-    /// The chase camera's animation releases the rocket; here: time scale 1 and clean-up at once.
+    /// Bound in scene data: time scale 1 and the clean-up without waiting for a contact.
     void DestroyObj();
     /// Lets the level's targets move again.
     void Play();
@@ -64,6 +64,7 @@ private:
     engine::Ref<weaponselector> selector;
     bool haveit = false;
     bool start = false;
+    bool ending = false;  // cleaning up without a contact: slow motion must not come back meanwhile
 };
 
 }  // namespace game

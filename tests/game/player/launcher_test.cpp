@@ -17,11 +17,6 @@ protected:
         frames(1);
         input().setButton("Fire1", false);
     }
-    size_t copiesOf(const std::string& name) {
-        size_t n = 0;
-        for (auto* o : engine.activeScene().roots()) n += o->name() == name && !o->removing();
-        return n;
-    }
     bool reloading(Rig& rig) { return field<bool>(*rig.launcher, "isreloading"); }
 
     /// One loaded rocket with doReloading; the chase camera stays on for CHASEFOR seconds after the shot (0: off).
@@ -76,11 +71,13 @@ protected:
     }
 };
 
-// Off for now: firing comes back one frame later than 0.6 × w (0.66 s against 0.64 s); the launcher's
-// reload lock is still being finished.
-TEST_F(LauncherTest, DISABLED_WithOneLoadedTheReloadStartsTheFirstFrameTheFireClipHasStopped) { checkReloadAfterShot(0.f); }
+TEST_F(LauncherTest, WithOneLoadedTheReloadStartsTheFirstFrameTheFireClipHasStopped) {
+    checkReloadAfterShot(0.f);
+}
 
-TEST_F(LauncherTest, DISABLED_TheReloadAlsoWaitsForTheChaseCameraToGoOff) { checkReloadAfterShot(1.2f); }
+TEST_F(LauncherTest, TheReloadAlsoWaitsForTheChaseCameraToGoOff) {
+    checkReloadAfterShot(1.2f);
+}
 
 TEST_F(LauncherTest, TheReserveEmptiesWhenTheLastReserveRocketIsLoadedAndRocketsEndedFollows4sLater) {
     Rig rig = buildRig(true, [](Rig& r) {
@@ -129,15 +126,15 @@ TEST_F(LauncherTest, TheReloadLoadsAFullClipOrWhatTheReserveHolds) {
     };
     const Case cases[] = {
         {20, 0, 200, 20, 180},  {20, 5, 200, 20, 180},  // loaded rockets are not returned
-        {20, 0, 7, 7, 0},       {20, 15, 7, 7, 0},      {20, 0, 0, 0, 0},
+        {20, 0, 7, 7, 0},       {20, 15, 7, 7, 0},     {20, 0, 0, 0, 0},
         {20, -5, 200, 25, 180}, {20, -5, 10, 25, 0},  // the lower bound goes first
         {1, 0, 999, 1, 998},                          // an unlimited allowance is a reserve like any other
     };
     Rig rig = buildRig();
     takeOut(rig);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.clip << " clip, " << c.loaded << " loaded, " << c.reserve
-                                          << " in reserve");
+        SCOPED_TRACE(::testing::Message()
+                     << c.clip << " clip, " << c.loaded << " loaded, " << c.reserve << " in reserve");
         rig.launcher->clipSize = c.clip;
         rig.launcher->currentammo = c.loaded;
         rig.launcher->ammo = c.reserve;
@@ -221,8 +218,7 @@ TEST_F(LauncherTest, TheViewModeSwitchesMeshesScopeControlsSoldierAndAimCross) {
     Rig rig = buildRig();
     takeOut(rig);
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "aim " << r.aim << ", chase " << r.chase << ", reloading "
-                                          << r.reloading);
+        SCOPED_TRACE(::testing::Message() << "aim " << r.aim << ", chase " << r.chase << ", reloading " << r.reloading);
         rig.controller->actionCamera = r.chase;
         rig.controller->reloading = r.reloading;
         input().setButton("Aim", r.aim);

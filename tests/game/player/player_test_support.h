@@ -1,6 +1,13 @@
 // A level-like scene built in code for the player tests: a floor, the player (mover, rotate, controller, weapon
 // selector), its cameras and launcher, the on-screen controls, and stand-ins for the targets of a later issue.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"
 #include "engine/audio/audio_source.h"
@@ -30,13 +37,6 @@
 #include "game/player/weaponselector.h"
 #include "game/progress/GameManager.h"
 #include "game/register_game_types.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace playertest {
 
@@ -168,10 +168,11 @@ protected:
         addClip("step", 0.5f);
     }
 
+    /// A new object at POSITION, taken as local to PARENT when there is one.
     engine::SceneObject& make(const std::string& name, engine::SceneObject* parent = nullptr,
                               engine::Vec3 position = {}) {
         engine::SceneObject& o = engine.activeScene().createObject(name, parent);
-        o.transform().setPosition(position);
+        o.transform().setLocalPosition(position);
         return o;
     }
     /// A static box of SIZE centred at POSITION.
@@ -194,6 +195,12 @@ protected:
     void seconds(float s) { frames(static_cast<int>(std::lround(s / kDt))); }
     engine::Input& input() { return services.input(); }
     double now() const { return engine.time().time(); }
+    /// Root objects called NAME that are not on their way out (copies of a template keep its name).
+    size_t copiesOf(const std::string& name) {
+        size_t n = 0;
+        for (auto* o : engine.activeScene().roots()) n += o->name() == name && !o->removing();
+        return n;
+    }
 
     /// Builds the player with its launcher as weapon 0 (the selector takes it out 0.5 s after the first frame).
     /// WITHFLOOR puts a floor under the player; CONFIGURE may change fields before the objects come alive.
