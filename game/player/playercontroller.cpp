@@ -1,5 +1,9 @@
 #include "game/player/playercontroller.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/kit/spline_follower.h"
@@ -10,10 +14,6 @@
 #include "game/player/player_links.h"
 #include "game/player/weaponselector.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
 namespace game {
 
 bool playercontroller::stopObject = false;
@@ -21,7 +21,9 @@ bool playercontroller::stopObject = false;
 namespace {
 
 // Sounds are optional dressing: a source that is not set simply stays silent.
-bool playing(const engine::Ref<engine::AudioSource>& source) { return source && source->isPlaying(); }
+bool playing(const engine::Ref<engine::AudioSource>& source) {
+    return source && source->isPlaying();
+}
 
 engine::Animator* animatorOf(const engine::Ref<engine::Behaviour>& ref) {
     return dynamic_cast<engine::Animator*>(ref.get());
@@ -118,7 +120,8 @@ void playercontroller::onCreate() {
 
 void playercontroller::onStart() {
     speed = normalspeed;
-    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture")) overlay->crossFadeAlpha(0.f, 0.f, true);
+    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture"))
+        overlay->crossFadeAlpha(0.f, 0.f, true);
     cameranextposition = camerahighposition;
 }
 
@@ -145,8 +148,10 @@ void playercontroller::onFrame() {
     const bool grounded = mover && mover->isGrounded();
 
     // 4–5.
-    if (climbladder && !grounded && canclimb) ladderStep(v);
-    else walkStep(h, v, grounded);
+    if (climbladder && !grounded && canclimb)
+        ladderStep(v);
+    else
+        walkStep(h, v, grounded);
 
     // 6. The removal waits for the end of the frame; the rest of this frame still runs.
     if (hitpoints <= 0.f && Deadplayer && !object().removing()) {
@@ -157,8 +162,7 @@ void playercontroller::onFrame() {
     // 7–9. Camera height, animators.
     engine::Camera* camera = player::mainCamera(engine());
     if (camera) {
-        cameranewpositionY =
-            engine::lerp(camera->transform().localPosition().y, cameranextposition, dt * 4.f);
+        cameranewpositionY = engine::lerp(camera->transform().localPosition().y, cameranextposition, dt * 4.f);
     }
     const float moving = engine::length(localvelocity);
     for (auto* animator : {animatorOf(weaponanimator), animatorOf(headanimator)}) {
@@ -335,9 +339,13 @@ void playercontroller::Damage(float damage) {
     hitpoints -= damage;
 }
 
-void playercontroller::Pause() { holdTargets(true); }
+void playercontroller::Pause() {
+    holdTargets(true);
+}
 
-void playercontroller::Resume() { holdTargets(false); }
+void playercontroller::Resume() {
+    holdTargets(false);
+}
 
 void playercontroller::holdTargets(bool hold) {
     auto* targets = player::levelTargets(*this);

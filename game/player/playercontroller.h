@@ -4,6 +4,9 @@
 // while the rocket chase camera runs (Pause/Resume), and holds the control flags the launcher, the rocket, the
 // launcher controls and the tanks share.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/kit/player_rotate.h"
@@ -13,9 +16,6 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 
-#include <cstdint>
-#include <vector>
-
 namespace game {
 
 class weaponselector;
@@ -23,7 +23,7 @@ class weaponselector;
 class playercontroller : public engine::Behaviour {
 public:
     // Scene data
-    bool respondstoInput = true;  // false while the weapon inventory is open: no horizontal movement
+    bool respondstoInput = true;                // false while the weapon inventory is open: no horizontal movement
     engine::Ref<engine::SceneObject> mycamera;  // the look camera; only its yaw is used
     float jumpHeight = 2.f;                     // upward speed of a jump
     float jumpinterval = 1.5f;
@@ -69,7 +69,7 @@ public:
     static bool stopObject;
     std::vector<engine::TextureAsset> upparBoydTexture;  // tank upper-body textures
     std::vector<engine::TextureAsset> lowerBodyTexture;
-    std::vector<engine::MaterialAsset> material;  // the two shared tank materials
+    std::vector<engine::MaterialAsset> material;             // the two shared tank materials
     std::vector<engine::Ref<engine::SceneObject>> controls;  // on-screen control groups
     engine::Ref<engine::SceneObject> lookTrackPad;
     std::vector<engine::Ref<engine::SceneObject>> control2;  // per-launcher extra controls
