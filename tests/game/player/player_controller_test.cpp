@@ -154,6 +154,7 @@ TEST_F(PlayerControllerTest, HitPointsShowAsTenthsRoundedHalfToEvenAndAsThePainO
         {25.f, "2", 0.975f},  {5.f, "0", 0.995f},   {0.f, "0", 1.f},
     };
     Rig rig = buildRig(true, [](Rig& r) { r.controller->regen = 0.f; });
+    field<float>(*rig.controller, "maxhitpoints") = 500.f;  // the overlay measures against 1000 whatever the ceiling
     frames(1);
     EXPECT_FLOAT_EQ(rig.pain->currentAlpha(), 0.f) << "the overlay starts clear";
     for (const Case& c : cases) {

@@ -96,6 +96,14 @@ TEST_F(WeaponSelectorTest, TheChosenLauncherIsTakenOutHalfASecondAfterTheLevelBe
     }
 }
 
+TEST_F(WeaponSelectorTest, ALauncherWithNoColumnInTheFirstRowIsTakenOutWithoutAComplaint) {
+    Rig rig = buildSelector(20);
+    seconds(1.f);
+    EXPECT_TRUE(weapons[20]->activeSelf());
+    EXPECT_EQ(probes[20]->heard, Heard{"doNormal"});
+    EXPECT_EQ(log.count("weaponselector"), 0) << "the grid's first row has four pictures, and that is fine";
+}
+
 TEST_F(WeaponSelectorTest, TheReserveLabelFollowsTheActiveWeaponWhenItsCountsChange) {
     Rig rig = buildSelector(3);
     Level level = buildLevel(rig.player, nullptr, 0);  // no rocket limit
