@@ -339,6 +339,16 @@ void playercontroller::Damage(float damage) {
     hitpoints -= damage;
 }
 
+void playercontroller::setOnLadder(bool inside) {
+    climbladder = inside;
+}
+
+void playercontroller::setLadderPose(engine::Vec3 position, engine::Vec3 forward, engine::Vec3 climbDirection) {
+    ladderposition = position;
+    ladderforward = forward;
+    climbdirection = climbDirection;
+}
+
 void playercontroller::Pause() {
     holdTargets(true);
 }

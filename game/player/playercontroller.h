@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/kit/ladder_climber.h"
 #include "engine/kit/player_rotate.h"
 #include "engine/physics/character_mover.h"
 #include "engine/scene/behaviour.h"
@@ -20,7 +21,7 @@ namespace game {
 
 class weaponselector;
 
-class playercontroller : public engine::Behaviour {
+class playercontroller : public engine::Behaviour, public engine::LadderClimber {
 public:
     // Scene data
     bool respondstoInput = true;                // false while the weapon inventory is open: no horizontal movement
@@ -84,6 +85,10 @@ public:
     void Pause();
     /// Lets them move again.
     void Resume();
+    /// A ladder volume says the player is inside it (true) or has left it.
+    void setOnLadder(bool inside) override;
+    /// A ladder volume hands over its pull point, its facing and the climbing direction.
+    void setLadderPose(engine::Vec3 position, engine::Vec3 forward, engine::Vec3 climbDirection) override;
 
     static void describe(engine::TypeBuilder<playercontroller>& type);
 

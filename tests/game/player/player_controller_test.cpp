@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/kit/ladder_volume.h"
 #include "player_test_support.h"
 
 namespace playertest {
@@ -113,6 +114,39 @@ TEST_F(PlayerControllerTest, RunningNeedsForwardMotion) {
         input().setButton("Fire2", false);
         seconds(0.3f);
     }
+}
+
+TEST_F(PlayerControllerTest, ALadderVolumeCarriesThePlayerUpItsClimbingDirectionAndLetsGoAtTheTop) {
+    // A ladder whose top is at y = 3; the player hangs in it, with no floor below.
+    engine::SceneObject& ladder = box("Ladder", {0.f, 1.f, 0.f}, {2.f, 4.f, 2.f});
+    ladder.getComponent<engine::BoxCollider>()->isTrigger = true;
+    ladder.addComponent<engine::LadderVolume>().forward = {1.f, 0.f, 0.f};
+    Rig rig = buildRig(false);
+    auto* rotate = rig.player->getComponent<engine::PlayerRotate>();
+    frames(5);
+    ASSERT_TRUE(rig.controller->climbladder);
+    EXPECT_EQ(rig.controller->climbdirection, (engine::Vec3{0.f, 1.f, 0.f}));
+    EXPECT_EQ(rig.controller->ladderforward, (engine::Vec3{1.f, 0.f, 0.f}));
+    EXPECT_TRUE(rotate->climbing);
+    EXPECT_TRUE(rig.selector->hideweapons) << "the weapon goes away for the climb";
+
+    const float y0 = rig.player->transform().position().y;
+    frames(5);
+    EXPECT_NEAR(rig.player->transform().position().y, y0, 1e-3f) << "no gravity on a ladder";
+    input().setAxis("Vertical", 1.f);
+    seconds(0.5f);
+    EXPECT_NEAR(rig.player->transform().position().y - y0, 1.f, 0.05f) << "climbspeed 2";
+
+    bool left = false;
+    for (int i = 0; i < 200 && !left; ++i) {
+        frames(1);
+        left = !rig.controller->climbladder;
+    }
+    ASSERT_TRUE(left);
+    EXPECT_GT(rig.player->transform().position().y, 2.f);
+    frames(1);
+    EXPECT_FALSE(rotate->climbing);
+    EXPECT_FALSE(rig.selector->hideweapons);
 }
 
 TEST_F(PlayerControllerTest, ALandingAfterMoreThanFallTresholdInTheAirHurtsByAirTime) {
