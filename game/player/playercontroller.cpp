@@ -129,7 +129,7 @@ void playercontroller::onFrame() {
     const float dt = time().deltaTime();
     engine::CharacterMover* mover = controller.get();
 
-    // 1. The camera's yaw alone gives the walking frame.
+    // The camera's yaw alone gives the walking frame.
     if (engine::SceneObject* look = player::live(mycamera, *this, "mycamera")) {
         if (engine::SceneObject* yawOnly = reference.get()) {
             yawOnly->transform().setRotation(engine::Quat::euler(0.f, look->transform().eulerAngles().y, 0.f));
@@ -138,28 +138,24 @@ void playercontroller::onFrame() {
     }
     right = {forward.z, 0.f, -forward.x};
 
-    // 2. Raw axes.
     auto* input = engine().service<engine::Input>();
     const float h = input ? input->axis("Horizontal") : 0.f;
     const float v = input ? input->axis("Vertical") : 0.f;
 
-    // 3.
     localvelocity = transform().inverseTransformDirection(mover ? mover->velocity() : engine::Vec3{});
     const bool grounded = mover && mover->isGrounded();
 
-    // 4–5.
     if (climbladder && !grounded && canclimb)
         ladderStep(v);
     else
         walkStep(h, v, grounded);
 
-    // 6. The removal waits for the end of the frame; the rest of this frame still runs.
+    // The removal waits for the end of the frame; the rest of this frame still runs.
     if (hitpoints <= 0.f && Deadplayer && !object().removing()) {
         engine().instantiate(*Deadplayer, transform().position(), transform().rotation());
         engine().destroy(object());
     }
 
-    // 7–9. Camera height, animators.
     engine::Camera* camera = player::mainCamera(engine());
     if (camera) {
         cameranewpositionY = engine::lerp(camera->transform().localPosition().y, cameranextposition, dt * 4.f);
@@ -176,20 +172,19 @@ void playercontroller::onFrame() {
         camera->transform().setLocalPosition(cameranewposition);
     }
 
-    // 10–12.
     if (mover) mover->move(moveDirection * dt);
     const bool groundedNow = mover && mover->isGrounded();
     landingStep(groundedNow);
     prevGrounded = groundedNow;
 
-    // 13. No clamp: the last step may pass the ceiling by one frame's gain.
+    // No clamp: the last step may pass the ceiling by one frame's gain.
     if (hitpoints < maxhitpoints) hitpoints += regen * dt;
 
-    // 14. Adding 0 turns −0 into 0, so a player just below zero reads "0".
+    // Adding 0 turns −0 into 0, so a player just below zero reads "0".
     if (auto* label = player::live(healthtext, *this, "healthtext"))
         label->text = fmt::format("{}", engine::roundHalfEven(hitpoints / 10.f) + 0.f);
 
-    // 15. The fixed 1000 is the game's full health, whatever the ceiling says.
+    // The fixed 1000 is the game's full health, whatever the ceiling says.
     if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture"))
         overlay->crossFadeAlpha(1.f - hitpoints / 1000.f, 0.5f, false);
 }

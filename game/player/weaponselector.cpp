@@ -198,7 +198,7 @@ void weaponselector::onFrame() {
     auto* input = engine().service<engine::Input>();
     playercontroller* player = playercontrol.get();
 
-    // 1. Labels.
+    // The reserve label is rewritten only when a count changes.
     if (const int32_t* reserve = player::at(WeaponsAmmo, currentweapon, *this, "WeaponsAmmo")) {
         if (currentammo != oldAmmo || *reserve != oldTotalAmmo) {
             oldAmmo = currentammo;
@@ -216,13 +216,13 @@ void weaponselector::onFrame() {
     }
     if (auto* label = player::live(grenadetext, *this, "grenadetext")) label->text = std::to_string(grenade);
 
-    // 2. Opening and closing; never inside a ladder volume.
+    // Opening and closing; never inside a ladder volume.
     if (input && input->buttonPressed("Inventory") && canswitch && !(player && player->climbladder)) {
         inventoryOn = !inventoryOn;
         if (auto* source = player::live(myaudio, *this, "myaudio")) source->playOneShot(switchsound);
     }
 
-    // 3.
+    // Opening puts the weapon in hand away; closing takes the chosen one out.
     if (inventoryOn != oldinventoryOn) {
         if (inventoryOn)
             startRoutine(hidecurrentWeapon(weaponIndex));
@@ -230,7 +230,6 @@ void weaponselector::onFrame() {
             startRoutine(selectWeapon(weaponIndex));
     }
 
-    // 4–5.
     if (inventoryOn) {
         if (player) player->respondstoInput = false;
         navigate();
@@ -248,7 +247,7 @@ void weaponselector::onFrame() {
         oldinventoryOn = inventoryOn;
     }
 
-    // 6. One routine per change of the flag. A flip back while a routine still waits starts the opposite one
+    // Ladders: one routine per change of the flag. A flip back while a routine still waits starts the opposite one
     // (both wait the same 0.15 s, so the later flip decides): a brief brush with a ladder does not leave the
     // weapon put away.
     if (hideweapons != hideTarget) {
