@@ -17,7 +17,9 @@ void Reload::onEnable() {
     startRoutine(drain());
 }
 
-void Reload::StartRoloading() { startRoutine(drain()); }
+void Reload::StartRoloading() {
+    startRoutine(drain());
+}
 
 // One more wait after the fill reaches 0 before the bar hides.
 engine::Routine Reload::drain() {

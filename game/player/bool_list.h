@@ -2,10 +2,10 @@
 // general list traits, which read each entry through a reference, cannot serve it; this reads a list of
 // true/false instead. It belongs beside the other list traits in engine/scene/field_traits.h.
 #pragma once
-#include "engine/scene/field_traits.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/scene/field_traits.h"
 
 namespace engine {
 

@@ -1,5 +1,9 @@
 #include "game/player/playercontroller.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/kit/spline_follower.h"
@@ -10,10 +14,6 @@
 #include "game/player/player_links.h"
 #include "game/player/weaponselector.h"
 
-#include <fmt/format.h>
-
-#include <cmath>
-
 namespace game {
 
 bool playercontroller::stopObject = false;
@@ -21,7 +21,9 @@ bool playercontroller::stopObject = false;
 namespace {
 
 // Sounds are optional dressing: a source that is not set simply stays silent.
-bool playing(const engine::Ref<engine::AudioSource>& source) { return source && source->isPlaying(); }
+bool playing(const engine::Ref<engine::AudioSource>& source) {
+    return source && source->isPlaying();
+}
 
 engine::Animator* animatorOf(const engine::Ref<engine::Behaviour>& ref) {
     return dynamic_cast<engine::Animator*>(ref.get());
@@ -118,7 +120,8 @@ void playercontroller::onCreate() {
 
 void playercontroller::onStart() {
     speed = normalspeed;
-    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture")) overlay->crossFadeAlpha(0.f, 0.f, true);
+    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture"))
+        overlay->crossFadeAlpha(0.f, 0.f, true);
     cameranextposition = camerahighposition;
 }
 
@@ -126,7 +129,7 @@ void playercontroller::onFrame() {
     const float dt = time().deltaTime();
     engine::CharacterMover* mover = controller.get();
 
-    // 1. The camera's yaw alone gives the walking frame.
+    // The camera's yaw alone gives the walking frame.
     if (engine::SceneObject* look = player::live(mycamera, *this, "mycamera")) {
         if (engine::SceneObject* yawOnly = reference.get()) {
             yawOnly->transform().setRotation(engine::Quat::euler(0.f, look->transform().eulerAngles().y, 0.f));
@@ -135,30 +138,27 @@ void playercontroller::onFrame() {
     }
     right = {forward.z, 0.f, -forward.x};
 
-    // 2. Raw axes.
     auto* input = engine().service<engine::Input>();
     const float h = input ? input->axis("Horizontal") : 0.f;
     const float v = input ? input->axis("Vertical") : 0.f;
 
-    // 3.
     localvelocity = transform().inverseTransformDirection(mover ? mover->velocity() : engine::Vec3{});
     const bool grounded = mover && mover->isGrounded();
 
-    // 4–5.
-    if (climbladder && !grounded && canclimb) ladderStep(v);
-    else walkStep(h, v, grounded);
+    if (climbladder && !grounded && canclimb)
+        ladderStep(v);
+    else
+        walkStep(h, v, grounded);
 
-    // 6. The removal waits for the end of the frame; the rest of this frame still runs.
+    // The removal waits for the end of the frame; the rest of this frame still runs.
     if (hitpoints <= 0.f && Deadplayer && !object().removing()) {
         engine().instantiate(*Deadplayer, transform().position(), transform().rotation());
         engine().destroy(object());
     }
 
-    // 7–9. Camera height, animators.
     engine::Camera* camera = player::mainCamera(engine());
     if (camera) {
-        cameranewpositionY =
-            engine::lerp(camera->transform().localPosition().y, cameranextposition, dt * 4.f);
+        cameranewpositionY = engine::lerp(camera->transform().localPosition().y, cameranextposition, dt * 4.f);
     }
     const float moving = engine::length(localvelocity);
     for (auto* animator : {animatorOf(weaponanimator), animatorOf(headanimator)}) {
@@ -172,20 +172,19 @@ void playercontroller::onFrame() {
         camera->transform().setLocalPosition(cameranewposition);
     }
 
-    // 10–12.
     if (mover) mover->move(moveDirection * dt);
     const bool groundedNow = mover && mover->isGrounded();
     landingStep(groundedNow);
     prevGrounded = groundedNow;
 
-    // 13. No clamp: the last step may pass the ceiling by one frame's gain.
+    // No clamp: the last step may pass the ceiling by one frame's gain.
     if (hitpoints < maxhitpoints) hitpoints += regen * dt;
 
-    // 14. Adding 0 turns −0 into 0, so a player just below zero reads "0".
+    // Adding 0 turns −0 into 0, so a player just below zero reads "0".
     if (auto* label = player::live(healthtext, *this, "healthtext"))
         label->text = fmt::format("{}", engine::roundHalfEven(hitpoints / 10.f) + 0.f);
 
-    // 15. The fixed 1000 is the game's full health, whatever the ceiling says.
+    // The fixed 1000 is the game's full health, whatever the ceiling says.
     if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture"))
         overlay->crossFadeAlpha(1.f - hitpoints / 1000.f, 0.5f, false);
 }
@@ -335,9 +334,23 @@ void playercontroller::Damage(float damage) {
     hitpoints -= damage;
 }
 
-void playercontroller::Pause() { holdTargets(true); }
+void playercontroller::setOnLadder(bool inside) {
+    climbladder = inside;
+}
 
-void playercontroller::Resume() { holdTargets(false); }
+void playercontroller::setLadderPose(engine::Vec3 position, engine::Vec3 forward, engine::Vec3 climbDirection) {
+    ladderposition = position;
+    ladderforward = forward;
+    climbdirection = climbDirection;
+}
+
+void playercontroller::Pause() {
+    holdTargets(true);
+}
+
+void playercontroller::Resume() {
+    holdTargets(false);
+}
 
 void playercontroller::holdTargets(bool hold) {
     auto* targets = player::levelTargets(*this);

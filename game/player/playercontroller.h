@@ -4,8 +4,12 @@
 // while the rocket chase camera runs (Pause/Resume), and holds the control flags the launcher, the rocket, the
 // launcher controls and the tanks share.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/kit/ladder_climber.h"
 #include "engine/kit/player_rotate.h"
 #include "engine/physics/character_mover.h"
 #include "engine/scene/behaviour.h"
@@ -13,17 +17,14 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 
-#include <cstdint>
-#include <vector>
-
 namespace game {
 
 class weaponselector;
 
-class playercontroller : public engine::Behaviour {
+class playercontroller : public engine::Behaviour, public engine::LadderClimber {
 public:
     // Scene data
-    bool respondstoInput = true;  // false while the weapon inventory is open: no horizontal movement
+    bool respondstoInput = true;                // false while the weapon inventory is open: no horizontal movement
     engine::Ref<engine::SceneObject> mycamera;  // the look camera; only its yaw is used
     float jumpHeight = 2.f;                     // upward speed of a jump
     float jumpinterval = 1.5f;
@@ -69,7 +70,7 @@ public:
     static bool stopObject;
     std::vector<engine::TextureAsset> upparBoydTexture;  // tank upper-body textures
     std::vector<engine::TextureAsset> lowerBodyTexture;
-    std::vector<engine::MaterialAsset> material;  // the two shared tank materials
+    std::vector<engine::MaterialAsset> material;             // the two shared tank materials
     std::vector<engine::Ref<engine::SceneObject>> controls;  // on-screen control groups
     engine::Ref<engine::SceneObject> lookTrackPad;
     std::vector<engine::Ref<engine::SceneObject>> control2;  // per-launcher extra controls
@@ -84,6 +85,10 @@ public:
     void Pause();
     /// Lets them move again.
     void Resume();
+    /// A ladder volume says the player is inside it (true) or has left it.
+    void setOnLadder(bool inside) override;
+    /// A ladder volume hands over its pull point, its facing and the climbing direction.
+    void setLadderPose(engine::Vec3 position, engine::Vec3 forward, engine::Vec3 climbDirection) override;
 
     static void describe(engine::TypeBuilder<playercontroller>& type);
 

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void scope::describe(engine::TypeBuilder<scope>& type) { type.field("levelActiveScope", &scope::levelActiveScope); }
+void scope::describe(engine::TypeBuilder<scope>& type) {
+    type.field("levelActiveScope", &scope::levelActiveScope);
+}
 
 void scope::onEnable() {
     const int32_t gun = engine::progress().get("SelectedGun");

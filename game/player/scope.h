@@ -1,8 +1,8 @@
 // scope — a part of the scope display that hides its children when the flag list says so.
 #pragma once
-#include "engine/scene/behaviour.h"
-
 #include <vector>
+
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

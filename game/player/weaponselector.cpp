@@ -1,5 +1,10 @@
 #include "game/player/weaponselector.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/progress.h"
@@ -10,11 +15,6 @@
 #include "game/player/player_checks.h"
 #include "game/player/player_links.h"
 #include "game/player/playercontroller.h"
-
-#include <algorithm>
-#include <array>
-#include <initializer_list>
-#include <string>
 
 namespace game {
 namespace {
@@ -31,7 +31,9 @@ const std::array<std::initializer_list<int32_t>, 7> kRows = {{
 }};
 constexpr int32_t kPicturesNeeded = 33;
 
-int32_t wrapUp(int32_t i, int32_t n) { return i > n - 1 ? i - n : (i < 0 ? i + n : i); }
+int32_t wrapUp(int32_t i, int32_t n) {
+    return i > n - 1 ? i - n : (i < 0 ? i + n : i);
+}
 
 }  // namespace
 
@@ -115,16 +117,18 @@ void weaponselector::onStart() {
     vUI2number = currentweapon + 2;
     buildGrid();
 
-    const auto picture = [&](int32_t row, int32_t entry) {
-        const auto* list = player::at(categorieslist, row, *this, "categorieslist");
-        return list ? player::at(*list, entry, *this, "weaponsprites") : nullptr;
+    // The grid is fixed, so every picture but the chosen one exists. A launcher from 4 on has no column in
+    // row 0: its tile starts blank (it is hidden) and is painted when the inventory first opens.
+    const auto picture = [&](int32_t row, int32_t entry) -> const engine::SpriteAsset* {
+        const auto& pictures = categorieslist[static_cast<size_t>(row)];
+        return entry >= 0 && entry < std::ssize(pictures) ? &pictures[static_cast<size_t>(entry)] : nullptr;
     };
     vUI1 = makeTile(selectedrowColor, picture(0, 1), vertical1);
     vUI2 = makeTile(selectedrowColor, picture(0, 2), vertical2);
     hUI1 = makeTile(deselectColor, picture(1, 0), horizontal1);
     hUI2 = makeTile(deselectColor, picture(2, 0), horizontal2);
     sUI = makeTile(selectColor, picture(currentrow, currentweapon), selectedposition);
-    showTiles(false);
+    showTiles(false, false);
 }
 
 void weaponselector::buildGrid() {
@@ -153,14 +157,18 @@ engine::SceneObject* weaponselector::makeTile(engine::Color tint, const engine::
     } else {
         player::reportMissing(*this, "weaponspritetemplate", "Image on the tile");
     }
-    if (auto* rect = tile->getComponent<engine::UiRect>()) rect->anchoredPosition = at;
-    else tile->transform().setLocalPosition({at.x, at.y, 0.f});
+    if (auto* rect = tile->getComponent<engine::UiRect>())
+        rect->anchoredPosition = at;
+    else
+        tile->transform().setLocalPosition({at.x, at.y, 0.f});
     return tile;
 }
 
 // ---- Operations ----
 
-void weaponselector::showAIM(bool show) { player::setShown(AIM, show, *this, "AIM"); }
+void weaponselector::showAIM(bool show) {
+    player::setShown(AIM, show, *this, "AIM");
+}
 
 void weaponselector::InitCurrentWeaponAmmo(int32_t amountAmmo) {
     if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);
@@ -190,40 +198,43 @@ void weaponselector::onFrame() {
     auto* input = engine().service<engine::Input>();
     playercontroller* player = playercontrol.get();
 
-    // 1. Labels.
+    // The reserve label is rewritten only when a count changes.
     if (const int32_t* reserve = player::at(WeaponsAmmo, currentweapon, *this, "WeaponsAmmo")) {
         if (currentammo != oldAmmo || *reserve != oldTotalAmmo) {
             oldAmmo = currentammo;
             oldTotalAmmo = *reserve;
             if (auto* label = player::live(ammotext, *this, "ammotext")) {
                 engine::Behaviour* level = game ? game.get() : player::levelController(engine());
-                if (*reserve == -1) label->text.clear();
-                else if (level && player::unlimitedRockets(*level)) label->text = "Infinite";
-                else label->text = std::to_string(*reserve);
+                if (*reserve == -1)
+                    label->text.clear();
+                else if (level && player::unlimitedRockets(*level))
+                    label->text = "Infinite";
+                else
+                    label->text = std::to_string(*reserve);
             }
         }
     }
     if (auto* label = player::live(grenadetext, *this, "grenadetext")) label->text = std::to_string(grenade);
 
-    // 2. Opening and closing; never inside a ladder volume.
+    // Opening and closing; never inside a ladder volume.
     if (input && input->buttonPressed("Inventory") && canswitch && !(player && player->climbladder)) {
         inventoryOn = !inventoryOn;
         if (auto* source = player::live(myaudio, *this, "myaudio")) source->playOneShot(switchsound);
     }
 
-    // 3.
+    // Opening puts the weapon in hand away; closing takes the chosen one out.
     if (inventoryOn != oldinventoryOn) {
-        if (inventoryOn) startRoutine(hidecurrentWeapon(weaponIndex));
-        else startRoutine(selectWeapon(weaponIndex));
+        if (inventoryOn)
+            startRoutine(hidecurrentWeapon(weaponIndex));
+        else
+            startRoutine(selectWeapon(weaponIndex));
     }
 
-    // 4–5.
     if (inventoryOn) {
         if (player) player->respondstoInput = false;
-        showTiles(true);
         navigate();
         wrapIndices();
-        if (engine::SceneObject* second = vUI2.get()) second->setActive(rowLength(currentrow) >= 3);
+        showTiles(true, rowLength(currentrow) >= 3);  // a row of two has no second neighbour to show
         paintTiles();
         oldinventoryOn = inventoryOn;
         if (input && input->buttonPressed("Fire1")) {
@@ -231,16 +242,20 @@ void weaponselector::onFrame() {
             inventoryOn = false;  // the choice is taken out next frame, by step 3
         }
     } else {
-        showTiles(false);
+        showTiles(false, false);
         if (player) player->respondstoInput = true;
         oldinventoryOn = inventoryOn;
     }
 
-    // 6. One routine per change of the flag: the routine brings oldhideweapons level when it finishes.
-    if (hideweapons != oldhideweapons && hidingFor != static_cast<int32_t>(hideweapons)) {
-        hidingFor = hideweapons;
-        if (hideweapons) startRoutine(hidecurrentWeapon(weaponIndex));
-        else startRoutine(unhidecurrentWeapon(weaponIndex));
+    // Ladders: one routine per change of the flag. A flip back while a routine still waits starts the opposite one
+    // (both wait the same 0.15 s, so the later flip decides): a brief brush with a ladder does not leave the
+    // weapon put away.
+    if (hideweapons != hideTarget) {
+        hideTarget = hideweapons;
+        if (hideweapons)
+            startRoutine(hidecurrentWeapon(weaponIndex));
+        else
+            startRoutine(unhidecurrentWeapon(weaponIndex));
     }
 }
 
@@ -267,18 +282,24 @@ void weaponselector::navigate() {
     };
 
     const float h = input->axis("Horizontal");
-    if (ready() && h < 0.f) rowStep(+1);
-    else if (ready() && h > 0.f) rowStep(-1);
+    if (ready() && h < 0.f)
+        rowStep(+1);
+    else if (ready() && h > 0.f)
+        rowStep(-1);
     const float v = input->axis("Vertical");
-    if (ready() && v > 0.f) columnStep(-1);
-    else if (ready() && v < 0.f) columnStep(+1);
+    if (ready() && v > 0.f)
+        columnStep(-1);
+    else if (ready() && v < 0.f)
+        columnStep(+1);
 }
 
 void weaponselector::wrapIndices() {
     const auto rows = static_cast<int32_t>(categorieslist.size());
     if (rows == 0) return;
-    if (currentrow > rows - 1) currentrow -= rows;
-    else if (currentrow < 0) currentrow = rows - 1;
+    if (currentrow > rows - 1)
+        currentrow -= rows;
+    else if (currentrow < 0)
+        currentrow = rows - 1;
     hUI1number = wrapUp(hUI1number, rows);
     hUI2number = wrapUp(hUI2number, rows);
     currentrow = std::clamp(currentrow, 0, rows - 1);
@@ -286,8 +307,10 @@ void weaponselector::wrapIndices() {
     hUI2number = std::clamp(hUI2number, 0, rows - 1);
 
     const int32_t length = rowLength(currentrow);
-    if (currentweapon < 0) currentweapon = length - 1;
-    else if (currentweapon > length - 1) currentweapon = 0;
+    if (currentweapon < 0)
+        currentweapon = length - 1;
+    else if (currentweapon > length - 1)
+        currentweapon = 0;
     vUI1number = wrapUp(vUI1number, length);
     vUI2number = wrapUp(vUI2number, length);
     const int32_t last = std::max(length - 1, 0);
@@ -319,9 +342,10 @@ int32_t weaponselector::rowLength(int32_t row) const {
     return row >= 0 && row < std::ssize(categorieslist) ? static_cast<int32_t>(categorieslist[row].size()) : 0;
 }
 
-void weaponselector::showTiles(bool on) {
-    for (auto* tile : {&vUI1, &vUI2, &hUI1, &hUI2, &sUI})
+void weaponselector::showTiles(bool on, bool secondNeighbour) {
+    for (auto* tile : {&vUI1, &hUI1, &hUI2, &sUI})
         if (engine::SceneObject* t = tile->get()) t->setActive(on);
+    if (engine::SceneObject* t = vUI2.get()) t->setActive(on && secondNeighbour);
 }
 
 // ---- Taking weapons out and putting them away ----
@@ -348,7 +372,6 @@ engine::Routine weaponselector::hidecurrentWeapon(int32_t index) {
     co_await engine::wait(0.15f);
     setShown(index, false);
     oldhideweapons = hideweapons;
-    hidingFor = -1;
 }
 
 engine::Routine weaponselector::unhidecurrentWeapon(int32_t index) {
@@ -356,7 +379,6 @@ engine::Routine weaponselector::unhidecurrentWeapon(int32_t index) {
     setShown(index, true);
     sendTo(index, "doNormal");
     oldhideweapons = hideweapons;
-    hidingFor = -1;
 }
 
 }  // namespace game

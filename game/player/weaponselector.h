@@ -3,13 +3,13 @@
 // in-level inventory grid through which the player switches weapons. Weapons hear from it only by message:
 // "doRetract", "doNormal" and "pickAmmo".
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/audio/audio_source.h"
 #include "engine/math/color.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/text.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace game {
 
@@ -30,9 +30,9 @@ public:
     bool hideweapons = false;  // written by the player controller: true on a ladder
     engine::Ref<engine::Text> ammotext;
     engine::Ref<engine::Text> grenadetext;
-    int32_t currentammo = 10;           // the active weapon's loaded count, written by the launcher
-    engine::Ref<engine::SceneObject> AIM;  // the aim cross, with the image the launcher sets
-    engine::Ref<engine::SceneObject> mycanvas;  // parent of the inventory tiles
+    int32_t currentammo = 10;                         // the active weapon's loaded count, written by the launcher
+    engine::Ref<engine::SceneObject> AIM;             // the aim cross, with the image the launcher sets
+    engine::Ref<engine::SceneObject> mycanvas;        // parent of the inventory tiles
     engine::ClipAsset uiswitchsound, uiswitchsound2;  // between rows, within a row
     engine::Ref<engine::AudioSource> myaudio;
     engine::Color selectColor, deselectColor, selectedrowColor;
@@ -67,7 +67,7 @@ private:
 
     void buildGrid();
     engine::SceneObject* makeTile(engine::Color tint, const engine::SpriteAsset* picture, engine::Vec2 at);
-    void showTiles(bool on);
+    void showTiles(bool on, bool secondNeighbour);
     void navigate();
     void wrapIndices();
     void paintTiles();
@@ -89,7 +89,7 @@ private:
     std::vector<std::vector<engine::SpriteAsset>> categorieslist;
     engine::Ref<playercontroller> playercontrol;
     engine::Ref<engine::Behaviour> game;
-    int32_t hidingFor = -1;  // the hideweapons value a running hide or show routine is bringing level; −1 none
+    bool hideTarget = false;  // where the last ladder routine started leaves the weapon: true put away
 };
 
 }  // namespace game
