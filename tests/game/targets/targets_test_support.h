@@ -80,6 +80,13 @@ protected:
     void seconds(float s) { frames(static_cast<int>(std::lround(s / kDt))); }
     double now() const { return engine.time().time(); }
 
+    /// Removes everything, for the next case of a table (the advert probe comes back).
+    void clearScene() {
+        for (engine::SceneObject* root : engine.activeScene().roots()) engine.destroy(*root);
+        frames(1);
+        ads = &make("Ads").addComponent<AdProbe>();
+    }
+
     /// A level controller playing level 0 of one level, TOTAL kills to win, full health (200).
     Level buildLevel(int32_t total = 10, int32_t activeAfter = 5) {
         Level l;
