@@ -13,12 +13,16 @@ void CarDestroyer::onContact(const engine::Contact& contact) {
     if (engine::SceneObject* other = contact.other.get()) reached(*other);
 }
 
-void CarDestroyer::onTrigger(const engine::Collider& other) { reached(other.object()); }
+void CarDestroyer::onTrigger(const engine::Collider& other) {
+    reached(other.object());
+}
 
 void CarDestroyer::fail(const engine::SceneObject& escaped) {
     engine::log::info("{}: {} got through", targets::who(*this), escaped.path());
-    if (GamePlay* game = GamePlay::instance.get()) game->LevelFailed();
-    else engine::log::error("{}: GamePlay.instance is not set; the failed end is skipped", targets::who(*this));
+    if (GamePlay* game = GamePlay::instance.get())
+        game->LevelFailed();
+    else
+        engine::log::error("{}: GamePlay.instance is not set; the failed end is skipped", targets::who(*this));
 }
 
 void CarDestroyer::reached(engine::SceneObject& other) {

@@ -10,10 +10,10 @@ namespace game {
 class DropBombs : public engine::Behaviour {
 public:
     // Scene data
-    engine::Ref<engine::SceneObject> Bomb;     // the bomb template
+    engine::Ref<engine::SceneObject> Bomb;  // the bomb template
     engine::Ref<engine::SceneObject> Bomb2;
-    engine::Ref<engine::SceneObject> bombPos;  // where bombs appear
-    bool ship = false;                         // drop guided bombs
+    engine::Ref<engine::SceneObject> bombPos;                 // where bombs appear
+    bool ship = false;                                        // drop guided bombs
     std::vector<engine::Ref<engine::SceneObject>> hitPoints;  // guided bombs' destinations
 
     /// Drops one bomb.

@@ -45,8 +45,10 @@ void JetHit::Destroyed() {
 
     GamePlay* level = game ? game.get() : targets::levelControllerFor(*this, "the destruction report");
     if (level) {
-        if (CivilianJet) level->WrongTarget();
-        else level->UpdateKills();
+        if (CivilianJet)
+            level->WrongTarget();
+        else
+            level->UpdateKills();
     }
 
     if (planeActivator) {

@@ -24,8 +24,8 @@ public:
     engine::Ref<engine::TargetMarker> targetMarker;  // found on the object or a parent; else the scene's value
     bool planeActivator = false;  // release the level's reserve group by the kill rule, else activePlanes
     std::vector<engine::Ref<engine::SceneObject>> activePlanes;  // follow-up groups
-    bool failer = false;  // reaching the end of a road does not fail the level
-    engine::Ref<engine::ParticleEffect> particleSystems;  // played on destruction
+    bool failer = false;                                         // reaching the end of a road does not fail the level
+    engine::Ref<engine::ParticleEffect> particleSystems;         // played on destruction
 
     /// A rocket destroyed it: a kill or the wrong-target end, groups released, marker gone. Only the first call counts.
     void Destroyed();

@@ -4,8 +4,12 @@
 
 namespace game {
 
-void Movement::describe(engine::TypeBuilder<Movement>& type) { type.field("movementVector", &Movement::movementVector); }
+void Movement::describe(engine::TypeBuilder<Movement>& type) {
+    type.field("movementVector", &Movement::movementVector);
+}
 
-void Movement::onFrame() { transform().translate(movementVector * time().deltaTime(), engine::Space::World); }
+void Movement::onFrame() {
+    transform().translate(movementVector * time().deltaTime(), engine::Space::World);
+}
 
 }  // namespace game

@@ -113,14 +113,18 @@ void ObjectPooling::spawnFrom(const std::vector<engine::Ref<engine::SceneObject>
                               const char* field) {
     engine::SceneObject* templ = targets::liveAt(list, index, *this, field);
     if (!templ) return;
-    if (repeated && templ->getComponent<TankAi>()) spawnTank(*templ);
-    else spawnPathVehicle(*templ);
+    if (repeated && templ->getComponent<TankAi>())
+        spawnTank(*templ);
+    else
+        spawnPathVehicle(*templ, field);
 }
 
-void ObjectPooling::spawnPathVehicle(engine::SceneObject& templ) {
+void ObjectPooling::spawnPathVehicle(engine::SceneObject& templ, const char* field) {
     auto* follower = templ.getComponent<engine::SplineFollower>();
-    if (follower) follower->path = pathmanger;
-    else targets::reportMissing(*this, "Cars", "SplineFollower on the vehicle template " + templ.name());
+    if (follower)
+        follower->path = pathmanger;
+    else
+        targets::reportMissing(*this, field, "SplineFollower on the vehicle template " + templ.name());
     engine::SceneObject* copy = placeCopy(templ);
     if (!copy) return;
     if (auto* own = copy->getComponent<engine::SplineFollower>()) own->speed = static_cast<float>(carSpeed);

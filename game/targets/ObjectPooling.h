@@ -14,13 +14,13 @@ namespace game {
 class ObjectPooling : public engine::Behaviour {
 public:
     // Scene data
-    bool Custom = false;  // special mode: vehicles come in order from SpecialCars
-    int32_t CustomCarAfterNum = 0;  // ordinary spawns after which special mode begins
+    bool Custom = false;                                        // special mode: vehicles come in order from SpecialCars
+    int32_t CustomCarAfterNum = 0;                              // ordinary spawns after which special mode begins
     std::vector<engine::Ref<engine::SceneObject>> Cars;         // ordinary templates, one drawn per spawn
     std::vector<engine::Ref<engine::SceneObject>> SpecialCars;  // special templates, in order
     engine::Ref<engine::SceneObject> Parent;                    // container: the vehicles on the road
     int32_t MaxOnRoad = 2;
-    float spawnAfterTime = 5.f;        // wait before an ordinary spawn
+    float spawnAfterTime = 5.f;         // wait before an ordinary spawn
     float specialSpawnAfterTime = 0.f;  // wait before a special spawn
     bool ischeck = false;               // a further spawn may be scheduled
     bool hitting = false;               // spawning is suspended (rocket chase)
@@ -48,17 +48,17 @@ private:
     void onFrame() override;
 
     void spawnFrom(const std::vector<engine::Ref<engine::SceneObject>>& list, int32_t index, const char* field);
-    void spawnPathVehicle(engine::SceneObject& templ);
+    void spawnPathVehicle(engine::SceneObject& templ, const char* field);
     void spawnTank(engine::SceneObject& templ);
     engine::SceneObject* placeCopy(engine::SceneObject& templ);
     int32_t onRoad() const;
 
     int32_t AverageRang = 0;
-    int32_t SpawnNumber = 0;   // ordinary spawns made
-    int32_t specialSpawns = 0;  // special spawns made: the next special template
-    float time = 0.f;           // spawn-gate timer
-    float durations = 0.f;      // its length: the wait of the last spawn
-    bool startCalculate = false;  // the spawn gate is open
+    int32_t SpawnNumber = 0;        // ordinary spawns made
+    int32_t specialSpawns = 0;      // special spawns made: the next special template
+    float time = 0.f;               // spawn-gate timer
+    float durations = 0.f;          // its length: the wait of the last spawn
+    bool startCalculate = false;    // the spawn gate is open
     int32_t countRepeatDeaths = 0;  // spawns made in repeated mode
     targets::ReportOnce reported_;
 };

@@ -2,6 +2,8 @@
 
 namespace game {
 
-void PathDefiner::describe(engine::TypeBuilder<PathDefiner>& type) { type.field("reversed", &PathDefiner::reversed); }
+void PathDefiner::describe(engine::TypeBuilder<PathDefiner>& type) {
+    type.field("reversed", &PathDefiner::reversed);
+}
 
 }  // namespace game

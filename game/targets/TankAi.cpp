@@ -73,6 +73,7 @@ void TankAi::onStart() {
     shotdelay = static_cast<float>(engine::random().range(4, 8));
 
     audios = getComponent<engine::AudioSource>();
+    if (!audios) targets::reportMissing(*this, "audios", "AudioSource on the tank");
     pickAimPoint();
 
     if (!ship) {
@@ -101,14 +102,16 @@ void TankAi::RandomTexture() {
     // The first level of a mode always shows the second texture.
     const int32_t i = engine::progress().get("SelectedLevel") == 0 ? 1 : textureNum;
     const std::string name = targets::who(*this);
-    const engine::TextureAsset* upper = targets::at(pc->upparBoydTexture, i, *this, "playercontroller.upparBoydTexture");
+    const engine::TextureAsset* upper =
+        targets::at(pc->upparBoydTexture, i, *this, "playercontroller.upparBoydTexture");
     const engine::MaterialAsset* upperMaterial = targets::at(pc->material, 0, *this, "playercontroller.material");
     if (upper && upperMaterial) {
         engine::MaterialPtr m = library->resolve(*upperMaterial, name);
         m->setTexture("_MainTex", *upper);
         m->setTexture("_EmissionMap", *upper);
     }
-    const engine::TextureAsset* lower = targets::at(pc->lowerBodyTexture, i, *this, "playercontroller.lowerBodyTexture");
+    const engine::TextureAsset* lower =
+        targets::at(pc->lowerBodyTexture, i, *this, "playercontroller.lowerBodyTexture");
     const engine::MaterialAsset* lowerMaterial = targets::at(pc->material, 1, *this, "playercontroller.material");
     if (lower && lowerMaterial) {
         engine::MaterialPtr m = library->resolve(*lowerMaterial, name);
@@ -141,7 +144,8 @@ void TankAi::onFrame() {
     }
 
     if (engine::TargetMarker* marker = targetMarker.get()) {
-        if (game::playercontroller* pc = targets::liveOnce(playercontroller, *this, "playercontroller", reported_, kPlayer))
+        if (game::playercontroller* pc =
+                targets::liveOnce(playercontroller, *this, "playercontroller", reported_, kPlayer))
             marker->setEnabled(!pc->actionCamera);
     }
 
@@ -174,8 +178,7 @@ void TankAi::LookRotation() {
     if (!w) return;
     const engine::Vec3 towards = w->transform().position() - transform().position();
     if (engine::sqrLength(towards) < 1e-12f) return;  // on the waypoint: no direction to face
-    const engine::Vec3 facing =
-        engine::rotateTowards(transform().forward(), towards, speed * time().deltaTime(), 0.f);
+    const engine::Vec3 facing = engine::rotateTowards(transform().forward(), towards, speed * time().deltaTime(), 0.f);
     if (engine::sqrLength(facing) < 1e-12f) return;
     transform().setRotation(engine::Quat::lookRotation(facing));
 }

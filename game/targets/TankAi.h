@@ -19,7 +19,7 @@ class playercontroller;
 class TankAi : public engine::Behaviour {
 public:
     // Scene data
-    bool ship = false;  // a boat: no navigation agent
+    bool ship = false;                                       // a boat: no navigation agent
     std::vector<engine::Ref<engine::SceneObject>> Points;    // agent destinations, one drawn at the start
     std::vector<engine::Ref<engine::SceneObject>> BaseHits;  // turret aim points, one drawn after every shot
     engine::Ref<engine::SceneObject> FirePoint;              // where shells appear, and their rotation
@@ -30,7 +30,7 @@ public:
     engine::ClipAsset fireshot;
     int32_t textureNum = 0;  // the texture this tank chose
     std::vector<engine::Ref<engine::ParticleEffect>> particleSystems;
-    float timeToMove = 0.f;            // driving speed along the path, units per second
+    float timeToMove = 0.f;                 // driving speed along the path, units per second
     engine::Ref<engine::SceneObject> path;  // waypoint path root: its children in order, with a PathDefiner
     float rotation = 0.f;
     bool startStop = false;  // drives (true) or halts (false)

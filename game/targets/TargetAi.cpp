@@ -39,31 +39,75 @@ void TargetAi::onStart() {
 
 void TargetAi::StateChange() {
     switch (state) {
-        case State::SIT: Sit(); break;
-        case State::IDLE: Idle(); break;
-        case State::WALK: Walk(); break;
-        case State::RUN: Run(); break;
-        case State::WAIT: Wait(); break;
-        case State::DEATH: Death(); break;
-        case State::STAND: Stand(); break;
-        case State::WARM: Warm(); break;
-        case State::SLEEPING: Sleep(); break;
-        case State::LEAN: Lean(); break;
-        case State::SITIDLE: SitIdle(); break;
-        case State::SCARE: Scared(); break;
+        case State::SIT:
+            Sit();
+            break;
+        case State::IDLE:
+            Idle();
+            break;
+        case State::WALK:
+            Walk();
+            break;
+        case State::RUN:
+            Run();
+            break;
+        case State::WAIT:
+            Wait();
+            break;
+        case State::DEATH:
+            Death();
+            break;
+        case State::STAND:
+            Stand();
+            break;
+        case State::WARM:
+            Warm();
+            break;
+        case State::SLEEPING:
+            Sleep();
+            break;
+        case State::LEAN:
+            Lean();
+            break;
+        case State::SITIDLE:
+            SitIdle();
+            break;
+        case State::SCARE:
+            Scared();
+            break;
     }
 }
 
-void TargetAi::Sit() { enter(State::SIT, "Sit"); }
-void TargetAi::Idle() { enter(State::IDLE, "Idle"); }
-void TargetAi::Walk() { enter(State::WALK, "Walk"); }
-void TargetAi::Run() { enter(State::RUN, "Run"); }
-void TargetAi::Wait() { enter(State::WAIT, "Waiting"); }
-void TargetAi::Stand() { enter(State::STAND, "Stand"); }
-void TargetAi::Warm() { enter(State::WARM, "WarmFire"); }
-void TargetAi::Sleep() { enter(State::SLEEPING, "Sleeping"); }
-void TargetAi::Lean() { enter(State::LEAN, "Lean"); }
-void TargetAi::SitIdle() { enter(State::SITIDLE, "SitIdle"); }
+void TargetAi::Sit() {
+    enter(State::SIT, "Sit");
+}
+void TargetAi::Idle() {
+    enter(State::IDLE, "Idle");
+}
+void TargetAi::Walk() {
+    enter(State::WALK, "Walk");
+}
+void TargetAi::Run() {
+    enter(State::RUN, "Run");
+}
+void TargetAi::Wait() {
+    enter(State::WAIT, "Waiting");
+}
+void TargetAi::Stand() {
+    enter(State::STAND, "Stand");
+}
+void TargetAi::Warm() {
+    enter(State::WARM, "WarmFire");
+}
+void TargetAi::Sleep() {
+    enter(State::SLEEPING, "Sleeping");
+}
+void TargetAi::Lean() {
+    enter(State::LEAN, "Lean");
+}
+void TargetAi::SitIdle() {
+    enter(State::SITIDLE, "SitIdle");
+}
 
 void TargetAi::Death() {
     TurnOffAll();
@@ -87,7 +131,9 @@ void TargetAi::TurnOffAll() {
             animator->setBool(p.name, false);
 }
 
-void TargetAi::setaninew(float waitTime) { startRoutine("startanimagain", waitTime); }
+void TargetAi::setaninew(float waitTime) {
+    startRoutine("startanimagain", waitTime);
+}
 
 engine::Routine TargetAi::ResetState(float waitTime) {
     co_await engine::wait(waitTime);

@@ -6,7 +6,6 @@ namespace game {
 
 class Waypoint : public engine::Behaviour {
 public:
-
 private:
     void onStart() override;
 };

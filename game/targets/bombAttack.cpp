@@ -15,7 +15,9 @@ void bombAttack::describe(engine::TypeBuilder<bombAttack>& type) {
         .field("speed", &bombAttack::speed);
 }
 
-void bombAttack::onStart() { game = targets::levelController(*this); }
+void bombAttack::onStart() {
+    game = targets::levelController(*this);
+}
 
 void bombAttack::onFrame() {
     if (!value) return;

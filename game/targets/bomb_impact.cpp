@@ -8,8 +8,8 @@
 
 namespace game::targets {
 
-bool bombImpact(engine::Behaviour& bomb, const engine::Contact& contact, const engine::Ref<engine::ParticleEffect>& effect,
-                const engine::ClipAsset& sound, GamePlay* game) {
+bool bombImpact(engine::Behaviour& bomb, const engine::Contact& contact,
+                const engine::Ref<engine::ParticleEffect>& effect, const engine::ClipAsset& sound, GamePlay* game) {
     engine::SceneObject* other = contact.other.get();
     engine::log::debug("{}: bomb touched {} (tag {})", bomb.object().name(), other ? other->name() : "(gone)",
                        contact.otherTag);

@@ -16,7 +16,7 @@ namespace game::targets {
 inline constexpr float kBombRemoval = 4.f;
 
 /// Runs BOMB's impact on CONTACT; false when the contact was with an aircraft and was ignored.
-bool bombImpact(engine::Behaviour& bomb, const engine::Contact& contact, const engine::Ref<engine::ParticleEffect>& effect,
-                const engine::ClipAsset& sound, GamePlay* game);
+bool bombImpact(engine::Behaviour& bomb, const engine::Contact& contact,
+                const engine::Ref<engine::ParticleEffect>& effect, const engine::ClipAsset& sound, GamePlay* game);
 
 }  // namespace game::targets

@@ -4,8 +4,12 @@
 
 namespace game {
 
-void rotate::describe(engine::TypeBuilder<rotate>& type) { type.field("rotVec", &rotate::rotVec); }
+void rotate::describe(engine::TypeBuilder<rotate>& type) {
+    type.field("rotVec", &rotate::rotVec);
+}
 
-void rotate::onFrame() { transform().rotate(rotVec * time().deltaTime(), engine::Space::Self); }
+void rotate::onFrame() {
+    transform().rotate(rotVec * time().deltaTime(), engine::Space::Self);
+}
 
 }  // namespace game

@@ -53,8 +53,10 @@ TEST_F(DestructionTest, TanksCompareTheKillsBeforeTheirOwnAndAircraftAfter) {
         SCOPED_TRACE(c.name);
         targets_test::Level level = buildLevel(10, 5);
         level.game->jetShot = c.killsBefore;
-        if (c.isTank) tank(true).Destroyed();
-        else jet(false, true).Destroyed();
+        if (c.isTank)
+            tank(true).Destroyed();
+        else
+            jet(false, true).Destroyed();
         EXPECT_EQ(level.game->jetShot, c.killsBefore + 1);
         EXPECT_EQ(level.reserve->activeSelf(), c.released);
         clearScene();

@@ -1,10 +1,9 @@
-#include "game/targets/TankAi.h"
-
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/material_library.h"
 #include "game/targets/PathDefiner.h"
+#include "game/targets/TankAi.h"
 #include "game/targets/TankBomb.h"
 #include "targets_test_support.h"
 
@@ -56,7 +55,8 @@ TEST_F(TankTest, ATankDrivesItsPathToTheLastWaypointAndStaysThere) {
         engine::SceneObject& route = path({a, b, c}, k.reversed);
         TankAi& t = tank(&route);
         frames(1);
-        EXPECT_LE(engine::distance(t.transform().position(), k.start), 4.f * targets_test::kDt + 1e-4f) << "placed on its first waypoint, then one step on";
+        EXPECT_LE(engine::distance(t.transform().position(), k.start), 4.f * targets_test::kDt + 1e-4f)
+            << "placed on its first waypoint, then one step on";
         float closestToMiddle = 1e9f;
         for (int i = 0; i < 64 * 8; ++i) {
             frames(1);

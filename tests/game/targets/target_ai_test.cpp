@@ -1,6 +1,5 @@
-#include "game/targets/TargetAi.h"
-
 #include "engine/anim/animator.h"
+#include "game/targets/TargetAi.h"
 #include "targets_test_support.h"
 
 namespace {
@@ -45,10 +44,10 @@ TEST_F(TargetAiTest, EachStateSwitchesOnExactlyItsOwnBool) {
         const char* on;
     };
     const Case cases[] = {
-        {State::SIT, false, "Sit"},        {State::IDLE, false, "Idle"},         {State::WALK, false, "Walk"},
-        {State::RUN, false, "Run"},        {State::WAIT, false, "Waiting"},      {State::DEATH, true, "HeadShot"},
-        {State::DEATH, false, "BodyShot"}, {State::STAND, false, "Stand"},       {State::WARM, false, "WarmFire"},
-        {State::SLEEPING, false, "Sleeping"}, {State::LEAN, false, "Lean"},      {State::SITIDLE, false, "SitIdle"},
+        {State::SIT, false, "Sit"},           {State::IDLE, false, "Idle"},    {State::WALK, false, "Walk"},
+        {State::RUN, false, "Run"},           {State::WAIT, false, "Waiting"}, {State::DEATH, true, "HeadShot"},
+        {State::DEATH, false, "BodyShot"},    {State::STAND, false, "Stand"},  {State::WARM, false, "WarmFire"},
+        {State::SLEEPING, false, "Sleeping"}, {State::LEAN, false, "Lean"},    {State::SITIDLE, false, "SitIdle"},
         {State::SCARE, false, "Scared"},
     };
     for (const Case& c : cases) {

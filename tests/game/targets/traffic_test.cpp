@@ -1,5 +1,3 @@
-#include "game/targets/ObjectPooling.h"
-
 #include <functional>
 
 #include "engine/kit/spline_follower.h"
@@ -8,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/targets/CarDestroyer.h"
 #include "game/targets/JetHit.h"
+#include "game/targets/ObjectPooling.h"
 #include "game/targets/PathDefiner.h"
 #include "game/targets/TankAi.h"
 #include "targets_test_support.h"
