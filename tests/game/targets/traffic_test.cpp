@@ -190,6 +190,30 @@ TEST_F(TrafficTest, TanksJoinAsTanksOnlyOnARepeatedRoad) {
     }
 }
 
+TEST_F(TrafficTest, TemplateListsTooShortAreLoggedAndNothingBeyondThemSpawns) {
+    ObjectPooling& special = pool([&](ObjectPooling& p) {
+        p.CustomCarAfterNum = 1;
+        p.SpecialCars = {&vehicle("Special")};
+        p.TotalSpecialSpawns = 3;  // two more than there are
+        p.specialSpawnAfterTime = 1.f;
+        p.spawnAfterTime = 1.f;
+        p.MaxOnRoad = 10;
+    });
+    seconds(10.f);
+    const auto names = onRoad();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Special"), 1);
+    EXPECT_EQ(log.count("SpecialCars[1] is outside the list (1 entries)"), 1);
+    EXPECT_EQ(log.count("SpecialCars[2] is outside the list (1 entries)"), 1);
+    EXPECT_FALSE(special.Custom) << "ordinary traffic still returns";
+    EXPECT_GT(names.size(), 3u);
+    clearScene();
+
+    pool([](ObjectPooling& p) { p.Cars.clear(); });
+    seconds(1.f);
+    EXPECT_EQ(vehicles(), 0u);
+    EXPECT_EQ(log.count("ObjectPooling on Traffic: Cars[0] is outside the list (0 entries)"), 1);
+}
+
 class CarDestroyerTest : public targets_test::TargetsTest {};
 
 TEST_F(CarDestroyerTest, AnEscapingTargetFailsTheLevelAndEveryVehicleIsRemoved) {
