@@ -1,4 +1,4 @@
-// ObjectSpawner — a marker kept by older scenes; it does nothing in play.
+// ObjectSpawner — a scene marker with no behaviour of its own.
 #pragma once
 #include "engine/scene/behaviour.h"
 
