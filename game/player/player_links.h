@@ -1,37 +1,16 @@
-// Where the player and launcher reach behaviours of other subsystems (the level controller, its spawner, the
-// targets, the traffic pools, the mesh shatterer): by their registered names, so that this subsystem builds and
-// runs before (and without) them. Only this file knows those names.
+// Where the player and launcher reach into the other subsystems: the level controller and its spawner, the
+// targets, the traffic pools and the mesh shatterer. Only this file knows their types.
 #pragma once
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
+#include "game/level/GamePlay.h"
 
-#include <string_view>
 #include <vector>
 
 namespace game::player {
 
-/// Registered type names of the collaborators.
-inline constexpr std::string_view kLevelControllerType = "GamePlay";
-inline constexpr std::string_view kSpawnerType = "Spawner";
-inline constexpr std::string_view kTankType = "TankAi";
-inline constexpr std::string_view kAircraftType = "JetHit";
-inline constexpr std::string_view kTrafficPoolType = "ObjectPooling";
-inline constexpr std::string_view kShattererType = "MeshShatter";
-inline constexpr std::string_view kShatterMethod = "explode";
-
-/// The member NAME of B when B's registered type has a field of that name and C++ type F, else null.
-template <typename F>
-F* fieldOf(engine::Behaviour& b, std::string_view name) {
-    const engine::TypeInfo* type = b.type();
-    const engine::FieldInfo* f = type ? type->field(name) : nullptr;
-    if (!f || f->ops != &engine::fieldOps<F>()) return nullptr;
-    return static_cast<F*>(f->access(type->self(&b)));
-}
-
-/// The first behaviour on OBJECT registered as TYPE (or based on it), or null.
-engine::Behaviour* behaviourOn(const engine::SceneObject& object, std::string_view type);
-/// The level controller (GamePlay.instance) of the loaded scene, or null.
-engine::Behaviour* levelController(const engine::Engine& engine);
+/// The level controller (GamePlay.instance, else the one in the scene), or null.
+GamePlay* levelController(const engine::Engine& engine);
 
 /// GamePlay.RocketWaitTime(), unless the rockets-ended end it schedules is already pending; without a level
 /// controller CALLER logs a warning once.
@@ -48,8 +27,8 @@ struct TrafficPool {
     bool* ischeck = nullptr;
     bool* hitting = nullptr;
 };
-/// The traffic pool on OBJECT, if it carries one; a pool without those fields is logged once for CALLER.
-bool trafficPoolOn(const engine::SceneObject& object, const engine::Behaviour& caller, TrafficPool& pool);
+/// The traffic pool on OBJECT, if it carries one.
+bool trafficPoolOn(const engine::SceneObject& object, TrafficPool& pool);
 /// TankAi.startStop of the tank on OBJECT, or null when OBJECT carries no tank.
 bool* tankStartStop(const engine::SceneObject& object);
 /// TankAi.Destroyed() and JetHit.Destroyed() on OBJECT, for each it carries.

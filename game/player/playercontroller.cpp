@@ -359,7 +359,7 @@ void playercontroller::holdTargets(bool hold) {
         engine::SceneObject* target = entry.get();
         if (!target) continue;  // destroyed since the level began
         player::TrafficPool pool;
-        if (player::trafficPoolOn(*target, *this, pool)) {
+        if (player::trafficPoolOn(*target, pool)) {
             if (!pool.parent) continue;
             for (engine::SceneObject* vehicle : pool.parent->children()) {
                 if (auto* follower = vehicle->getComponent<engine::SplineFollower>())

@@ -13,12 +13,12 @@ class playercontroller;
 
 namespace game::targets {
 
-using engine::at;
-using engine::live;
-using engine::liveAt;
-using engine::reportEmpty;
-using engine::reportOutside;
-using engine::who;
+using engine::checked::at;
+using engine::checked::live;
+using engine::checked::liveAt;
+using engine::checked::reportEmpty;
+using engine::checked::reportOutside;
+using engine::checked::who;
 
 /// Remembers which fields a behaviour has reported, so a frame step logs each fault once, not every frame.
 class ReportOnce {
