@@ -1,5 +1,5 @@
 // A level-like scene built in code for the player tests: a floor, the player (mover, rotate, controller, weapon
-// selector), its cameras and launcher, the on-screen controls, and stand-ins for the targets of a later issue.
+// selector), its cameras and launcher, and the on-screen controls.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -42,33 +42,6 @@ namespace playertest {
 
 inline constexpr float kDt = 0.02f;
 
-/// Stand-ins for the targets and the shatterer that a later issue builds, registered under their names when
-/// those names are still free. Tests that rely on them skip once the real types are in.
-struct FakeTank : engine::Behaviour {
-    bool startStop = true;
-    int destroyed = 0;
-    void Destroyed() { ++destroyed; }
-    static void describe(engine::TypeBuilder<FakeTank>& t) {
-        t.field("startStop", &FakeTank::startStop).method("Destroyed", &FakeTank::Destroyed);
-    }
-};
-struct FakeJet : engine::Behaviour {
-    int destroyed = 0;
-    void Destroyed() { ++destroyed; }
-    static void describe(engine::TypeBuilder<FakeJet>& t) { t.method("Destroyed", &FakeJet::Destroyed); }
-};
-struct FakePool : engine::Behaviour {
-    engine::Ref<engine::SceneObject> Parent;
-    bool ischeck = false, hitting = false;
-    static void describe(engine::TypeBuilder<FakePool>& t) {
-        t.field("Parent", &FakePool::Parent).field("ischeck", &FakePool::ischeck).field("hitting", &FakePool::hitting);
-    }
-};
-struct FakeShatterer : engine::Behaviour {
-    std::vector<std::string> exploded;
-    void explode(engine::Ref<engine::SceneObject> o) { exploded.push_back(o ? o->name() : "?"); }
-    static void describe(engine::TypeBuilder<FakeShatterer>& t) { t.method("explode", &FakeShatterer::explode); }
-};
 /// A weapon that only writes down the messages the weapon selector sends it.
 struct WeaponProbe : engine::Behaviour {
     std::vector<std::string> heard;
@@ -82,21 +55,10 @@ struct WeaponProbe : engine::Behaviour {
     }
 };
 
-/// True when NAME is registered as the stand-in T (not yet replaced by the real type).
-template <typename T>
-bool standIn(const char* name) {
-    const engine::TypeInfo* t = engine::Registry::global().find(name);
-    return t && t->cppType == std::type_index(typeid(T));
-}
-
 inline void registerTypes() {
     auto& r = engine::Registry::global();
     game::registerGameTypes(r);
     engine::registerPhysicsTypes(r);
-    if (!r.find("TankAi")) r.add<FakeTank>("TankAi");
-    if (!r.find("JetHit")) r.add<FakeJet>("JetHit");
-    if (!r.find("ObjectPooling")) r.add<FakePool>("ObjectPooling");
-    if (!r.find("MeshShatter")) r.add<FakeShatterer>("MeshShatter");
     r.add<WeaponProbe>("PlayerTestWeapon");
 }
 
