@@ -7,6 +7,7 @@
 #include "game/player/AnimationEvent.h"
 #include "game/player/FollowRocket.h"
 #include "game/player/TransformForward.h"
+#include "game/targets/JetHit.h"
 #include "player_test_support.h"
 
 namespace playertest {
@@ -325,6 +326,20 @@ TEST_F(RocketTest, ASecondContactShattersAgainButMakesNoSecondExplosion) {
     EXPECT_FALSE(shown(second)) << "the second contact shatters too";
     EXPECT_EQ(copiesOf("Blast"), 1u);
     expectCleanUpAfter(untilGone(), contact, 0.9);
+}
+
+TEST_F(RocketTest, AnAircraftWithTwoCollidersIsReportedToTheLevelOnce) {
+    build();
+    shatterer();
+    engine::SceneObject& jet = wall("Jet", "Shatterable", 20.f);
+    jet.addComponent<engine::BoxCollider>().size = {6.f, 6.f, 2.f};  // a second collider where the rocket strikes
+    jet.addComponent<game::JetHit>();
+    game::rocket* shot = fire(false);
+    ASSERT_TRUE(shot);
+    ASSERT_GT(untilContact(*shot), 0.0);
+    seconds(0.5f);
+    EXPECT_EQ(level.game->jetShot, 1) << "one aircraft, one kill";
+    EXPECT_FALSE(shown(jet)) << "shattered";
 }
 
 // ---- A rocket that meets nothing ----
