@@ -20,7 +20,7 @@ bool playercontroller::stopObject = false;
 
 namespace {
 
-// Sounds are optional dressing: a source that is not set simply stays silent.
+// A source that is not set (logged where it would play) counts as quiet.
 bool playing(const engine::Ref<engine::AudioSource>& source) {
     return source && source->isPlaying();
 }
@@ -110,8 +110,14 @@ void playercontroller::describe(engine::TypeBuilder<playercontroller>& type) {
 void playercontroller::onCreate() {
     gamePlay = player::levelController(engine());
     reference = &object().scene().createObject("reference");
-    if (auto* root = weaponroot.get()) weaponanimator = root->getComponent<engine::Animator>();
-    if (auto* h = head.get()) headanimator = h->getComponent<engine::Animator>();
+    if (auto* root = player::live(weaponroot, *this, "weaponroot")) {
+        weaponanimator = root->getComponent<engine::Animator>();
+        if (!weaponanimator) player::reportMissing(*this, "weaponroot", "Animator");
+    }
+    if (auto* h = player::live(head, *this, "head")) {
+        headanimator = h->getComponent<engine::Animator>();
+        if (!headanimator) player::reportMissing(*this, "head", "Animator");
+    }
     controller = getComponent<engine::CharacterMover>();
     rotatescript = getComponent<engine::PlayerRotate>();
     inventory = getComponent<weaponselector>();
@@ -194,7 +200,7 @@ void playercontroller::ladderStep(float v) {
     airTime = 0.f;
     crouching = false;
 
-    if (auto* loop = mySoundSource.get()) {
+    if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) {
         if (engine::length(localvelocity) / speed >= 0.1f) {
             loop->clip = climbloop;
             playLoop(*loop);
@@ -240,14 +246,14 @@ void playercontroller::walkStep(float h, float v, bool grounded) {
         if (input && input->buttonHeld("Jump") && now > nextjump) {
             nextjump = now + jumpinterval;
             moveDirection.y = jumpHeight;
-            if (auto* loop = mySoundSource.get()) loop->playOneShot(jumpclip);
+            if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) loop->playOneShot(jumpclip);
             setAnimators("jump", true);
             if (crouching) crouchcheck();  // stand up when there is room
         } else {
             setAnimators("jump", false);
         }
 
-        if (auto* loop = mySoundSource.get()) {
+        if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) {
             // `speed` is still last frame's here.
             if (engine::length(localvelocity) / speed >= 0.1f) {
                 chooseFootstepLoop();
@@ -260,7 +266,7 @@ void playercontroller::walkStep(float h, float v, bool grounded) {
         airTime += dt;
         moveDirection.y -= gravity * dt;
         nextjump = now + jumpinterval;  // the wait counts from the last airborne frame
-        if (auto* loop = mySoundSource.get()) loop->pause();
+        if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) loop->pause();
     }
 
     running = input && input->buttonHeld("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
@@ -288,11 +294,11 @@ void playercontroller::chooseFootstepLoop() {
 void playercontroller::landingStep(bool grounded) {
     const auto now = static_cast<float>(time().time());
     if (prevGrounded && !grounded) {
-        if (auto* once = mySoundSource2.get()) once->playOneShot(jumpclip);
+        if (auto* once = player::live(mySoundSource2, *this, "mySoundSource2")) once->playOneShot(jumpclip);
     } else if (!prevGrounded && grounded) {
         if (airTime > falltreshold) Damage(airTime * falldamage * 2.f);
         if (!playing(mySoundSource) && now > nextcheck)
-            if (auto* once = mySoundSource2.get()) once->playOneShot(landclip);
+            if (auto* once = player::live(mySoundSource2, *this, "mySoundSource2")) once->playOneShot(landclip);
         nextcheck = now + 0.8f;
     }
 }

@@ -16,6 +16,7 @@ protected:
         tile.addComponent<engine::Image>();
         return buildRig(withFloor, [&](Rig& r) {
             r.launcherObject->setActive(false);
+            r.controller->ladderforward = {0.f, 0.f, 1.f};  // for the climbs that set climbladder by hand
             game::weaponselector& s = *r.selector;
             s.Weapons.clear();
             for (int i = 0; i < kWeapons; ++i) {
