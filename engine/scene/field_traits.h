@@ -236,7 +236,10 @@ struct FieldTraits<std::vector<T>> {
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
             ctx.where = at + "[" + std::to_string(i) + "]";
-            ok = FieldTraits<T>::read(result[i], j[i], ctx) && ok;
+            // Read through a local: std::vector<bool> hands out proxies, not references.
+            T item{};
+            ok = FieldTraits<T>::read(item, j[i], ctx) && ok;
+            result[i] = std::move(item);
         }
         ctx.where = at;
         if (ok) list = std::move(result);

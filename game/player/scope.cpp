@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/progress.h"
-#include "game/player/bool_list.h"
 #include "game/player/player_checks.h"
 
 namespace game {

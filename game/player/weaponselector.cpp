@@ -11,7 +11,6 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
-#include "game/player/bool_list.h"
 #include "game/player/player_checks.h"
 #include "game/player/player_links.h"
 #include "game/player/playercontroller.h"

@@ -25,6 +25,7 @@ struct FileProbe : Behaviour {
     std::string label;
     FileMood mood = FileMood::Calm;
     std::vector<int32_t> list;
+    std::vector<bool> flags;
     FileRecord record;
     Ref<SceneObject> target;
     Ref<FileProbe> peer;
@@ -38,6 +39,7 @@ struct FileProbe : Behaviour {
             .field("label", &FileProbe::label)
             .field("mood", &FileProbe::mood)
             .field("list", &FileProbe::list)
+            .field("flags", &FileProbe::flags)
             .field("record", &FileProbe::record)
             .field("target", &FileProbe::target)
             .field("peer", &FileProbe::peer)
@@ -72,7 +74,7 @@ TEST_F(SceneFileTest, ReadsEveryKindOfFieldAndResolvesReferencesInAnyOrder) {
     ASSERT_TRUE(lib.buildFromText(R"({"name": "S", "objects": [
         {"name": "Player", "tag": "Player", "layer": 3, "position": [0, 1, 0], "rotation": [0, 90, 0],
          "components": [{"type": "FileProbe", "count": 3, "speed": 2.5, "label": "hi", "mood": "Angry",
-                         "list": [1, 2], "record": {"a": 7, "where": "@Level1/Spawner"},
+                         "list": [1, 2], "flags": [true, false, true], "record": {"a": 7, "where": "@Level1/Spawner"},
                          "target": "@Level1/Spawner", "peer": "@Level1/Spawner#FileProbe",
                          "targets": ["@Level1", "@Player/Camera"], "offset": [1, 2, 3], "mesh": "box"}],
          "children": [{"name": "Camera", "active": false}]},
@@ -91,6 +93,7 @@ TEST_F(SceneFileTest, ReadsEveryKindOfFieldAndResolvesReferencesInAnyOrder) {
     EXPECT_EQ(p->label, "hi");
     EXPECT_EQ(p->mood, FileMood::Angry);
     EXPECT_EQ(p->list, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(p->flags, (std::vector<bool>{true, false, true}));
     SceneObject* spawner = scene.find("Level1/Spawner");
     EXPECT_EQ(p->record.a, 7);
     EXPECT_EQ(p->record.where.get(), spawner);
