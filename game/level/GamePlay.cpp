@@ -19,6 +19,11 @@ namespace game {
 
 engine::Ref<GamePlay> GamePlay::instance;
 
+GamePlay* GamePlay::find(const engine::Engine& engine) {
+    if (GamePlay* game = instance.get()) return game;
+    return engine.findObjectOfType<GamePlay>(true);
+}
+
 namespace {
 
 // Stored values may come from a damaged save; sums of them must not overflow.

@@ -29,6 +29,8 @@ public:
 
     /// The controller of the loaded mode scene; empty once it is gone.
     static engine::Ref<GamePlay> instance;
+    /// The level controller: instance, else the one in ENGINE's scenes (active or not), else null.
+    static GamePlay* find(const engine::Engine& engine);
 
     // Scene data. Lists by level are indexed with SelectedLevels, lists by launcher with the stored "SelectedGun".
     std::vector<engine::Ref<engine::SceneObject>> Levels;      // level roots, inactive until play starts

@@ -38,7 +38,7 @@ void Spawner::onCreate() {
 }
 
 void Spawner::onStart() {
-    game = GamePlay::instance ? GamePlay::instance : engine::Ref<GamePlay>(engine().findObjectOfType<GamePlay>());
+    game = GamePlay::find(engine());
 }
 
 void Spawner::onFrame() {

@@ -14,8 +14,7 @@
 namespace game::player {
 
 GamePlay* levelController(const engine::Engine& engine) {
-    if (GamePlay* game = GamePlay::instance.get()) return game;
-    return engine.findObjectOfType<GamePlay>();
+    return GamePlay::find(engine);
 }
 
 void askForRocketsEnded(const engine::Behaviour& caller) {

@@ -32,7 +32,7 @@ void JetHit::onStart() {
 void JetHit::onFrame() {
     engine::TargetMarker* marker = targetMarker.get();
     if (!marker) return;
-    if (game::playercontroller* pc = targets::liveOnce(playercontroller, *this, "playercontroller", reported_, 1))
+    if (game::playercontroller* pc = targets::live(playercontroller, *this, "playercontroller", targets::Report::once))
         marker->setEnabled(!pc->actionCamera);
 }
 

@@ -44,7 +44,6 @@ private:
     int32_t counter = 0;
     engine::Ref<game::destroyer> destroyer;
     bool destroyed_ = false;
-    targets::ReportOnce reported_;
 };
 
 }  // namespace game

@@ -55,7 +55,7 @@ int32_t ObjectPooling::onRoad() const {
 
 void ObjectPooling::onPhysicsStep() {
     // Without a container the road cannot be counted, so nothing is scheduled at all.
-    if (!targets::liveOnce(Parent, *this, "Parent", reported_, 1)) return;
+    if (!targets::live(Parent, *this, "Parent", targets::Report::once)) return;
     if (!Custom) {
         if (onRoad() < MaxOnRoad && ischeck) {
             ischeck = false;

@@ -60,7 +60,6 @@ private:
     float durations = 0.f;          // its length: the wait of the last spawn
     bool startCalculate = false;    // the spawn gate is open
     int32_t countRepeatDeaths = 0;  // spawns made in repeated mode
-    targets::ReportOnce reported_;
 };
 
 }  // namespace game

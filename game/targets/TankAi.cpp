@@ -13,9 +13,6 @@ namespace game {
 
 namespace {
 
-// Bits of the once-per-field reports of the frame step.
-enum : uint32_t { kPath = 1, kWaypoint = 2, kTurret = 4, kAimPoint = 8, kPlayer = 16 };
-
 constexpr float kArrived = 0.3f;  // closer than this to a waypoint counts as there
 
 }  // namespace
@@ -145,17 +142,17 @@ void TankAi::onFrame() {
 
     if (engine::TargetMarker* marker = targetMarker.get()) {
         if (game::playercontroller* pc =
-                targets::liveOnce(playercontroller, *this, "playercontroller", reported_, kPlayer))
+                targets::live(playercontroller, *this, "playercontroller", targets::Report::once))
             marker->setEnabled(!pc->actionCamera);
     }
 
-    engine::SceneObject* turret = targets::liveOnce(Turret, *this, "Turret", reported_, kTurret);
-    engine::SceneObject* aim = targets::liveOnce(basehitpoint, *this, "basehitpoint", reported_, kAimPoint);
+    engine::SceneObject* turret = targets::live(Turret, *this, "Turret", targets::Report::once);
+    engine::SceneObject* aim = targets::live(basehitpoint, *this, "basehitpoint", targets::Report::once);
     if (turret && aim) turret->transform().lookAt(aim->transform().position());
 }
 
 void TankAi::drive(float dt) {
-    if (!targets::liveOnce(path, *this, "path", reported_, kPath)) return;
+    if (!targets::live(path, *this, "path", targets::Report::once)) return;
     engine::SceneObject* w = waypoint(b);
     if (!w) return;
     const engine::Vec3 here = transform().position();
@@ -204,7 +201,7 @@ engine::SceneObject* TankAi::waypoint(int32_t index) {
     if (!root) return nullptr;
     const auto& points = root->children();
     if (index < 0 || static_cast<size_t>(index) >= points.size()) {
-        if (reported_.first(kWaypoint)) targets::reportOutside(*this, "path waypoints", index, points.size());
+        targets::reportOutside(*this, "path waypoints", index, points.size(), targets::Report::once);
         return nullptr;
     }
     return points[static_cast<size_t>(index)];

@@ -70,7 +70,6 @@ private:
     int32_t b = 0;  // the waypoint being driven to
     bool reversed_ = false;
     bool destroyed_ = false;
-    targets::ReportOnce reported_;
 };
 
 }  // namespace game

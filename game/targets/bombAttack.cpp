@@ -21,7 +21,7 @@ void bombAttack::onStart() {
 
 void bombAttack::onFrame() {
     if (!value) return;
-    engine::SceneObject* target = targets::liveOnce(hitPOint, *this, "hitPOint", reported_, 1);
+    engine::SceneObject* target = targets::live(hitPOint, *this, "hitPOint", targets::Report::once);
     if (!target) return;
     transform().setPosition(
         engine::moveTowards(transform().position(), target->transform().position(), speed * time().deltaTime()));

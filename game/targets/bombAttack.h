@@ -27,7 +27,6 @@ private:
     void onContact(const engine::Contact& contact) override;
 
     engine::Ref<GamePlay> game;
-    targets::ReportOnce reported_;
 };
 
 }  // namespace game

@@ -9,13 +9,8 @@
 
 namespace game::targets {
 
-void reportMissing(const engine::Behaviour& owner, std::string_view field, std::string_view what) {
-    engine::log::error("{}: {} has no {}; step skipped", who(owner), field, what);
-}
-
 GamePlay* levelController(const engine::Behaviour& caller) {
-    if (GamePlay* game = GamePlay::instance.get()) return game;
-    return caller.engine().findObjectOfType<GamePlay>(true);
+    return GamePlay::find(caller.engine());
 }
 
 GamePlay* levelControllerFor(const engine::Behaviour& caller, std::string_view step) {
