@@ -13,12 +13,7 @@
 
 namespace game::environment {
 
-using engine::checked::at;
-using engine::checked::live;
-using engine::checked::liveAt;
-using engine::checked::reportEmpty;
-using engine::checked::reportOutside;
-using engine::checked::who;
+using namespace engine::checked;  // at, live, liveAt, report…, who
 
 /// Logs that OWNER needs WHAT (a component, a service) and has none.
 void reportMissing(const engine::Behaviour& owner, std::string_view what);

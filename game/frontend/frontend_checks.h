@@ -18,12 +18,7 @@ class Text;
 
 namespace game::frontend {
 
-using engine::checked::at;
-using engine::checked::live;
-using engine::checked::liveAt;
-using engine::checked::reportEmpty;
-using engine::checked::reportOutside;
-using engine::checked::who;
+using namespace engine::checked;  // at, live, liveAt, report…, who
 
 
 /// Shows or hides the object in FIELD of OWNER; an empty handle is logged and skipped.

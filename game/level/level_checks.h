@@ -4,11 +4,6 @@
 
 namespace game::level {
 
-using engine::checked::at;
-using engine::checked::live;
-using engine::checked::liveAt;
-using engine::checked::reportEmpty;
-using engine::checked::reportOutside;
-using engine::checked::who;
+using namespace engine::checked;  // at, live, liveAt, report…, who
 
 }  // namespace game::level

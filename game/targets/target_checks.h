@@ -13,14 +13,7 @@ class playercontroller;
 
 namespace game::targets {
 
-using engine::checked::at;
-using engine::checked::live;
-using engine::checked::liveAt;
-using engine::checked::Report;
-using engine::checked::reportEmpty;
-using engine::checked::reportMissing;
-using engine::checked::reportOutside;
-using engine::checked::who;
+using namespace engine::checked;  // at, live, liveAt, report…, who
 
 /// The level controller of the loaded scene (GamePlay.instance, else the one in the scene), or null.
 GamePlay* levelController(const engine::Behaviour& caller);
