@@ -29,11 +29,6 @@ void askForRocketsEnded(const engine::Behaviour& caller) {
     game->RocketWaitTime();
 }
 
-bool unlimitedRockets(engine::Behaviour& game) {
-    auto* level = dynamic_cast<GamePlay*>(&game);
-    return level && level->unlimitBullet;
-}
-
 std::vector<engine::Ref<engine::SceneObject>>* levelTargets(const engine::Behaviour& caller) {
     GamePlay* game = levelController(caller.engine());
     if (!game) {

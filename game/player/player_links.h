@@ -15,8 +15,6 @@ GamePlay* levelController(const engine::Engine& engine);
 /// GamePlay.RocketWaitTime(), unless the rockets-ended end it schedules is already pending; without a level
 /// controller CALLER logs a warning once.
 void askForRocketsEnded(const engine::Behaviour& caller);
-/// GAME's unlimitBullet: the level has no rocket limit.
-bool unlimitedRockets(engine::Behaviour& game);
 /// The Targets of the Spawner on GamePlay.Levels[GamePlay.SelectedLevels]; null (logged once for CALLER) when a
 /// link of that chain is missing.
 std::vector<engine::Ref<engine::SceneObject>>* levelTargets(const engine::Behaviour& caller);

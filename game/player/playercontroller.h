@@ -19,6 +19,7 @@
 
 namespace game {
 
+class GamePlay;
 class weaponselector;
 
 class playercontroller : public engine::Behaviour, public engine::LadderClimber {
@@ -132,7 +133,7 @@ private:
     engine::Ref<engine::PlayerRotate> rotatescript;
     engine::Ref<weaponselector> inventory;
     float nextcheck = 0.f;
-    engine::Ref<engine::Behaviour> gamePlay;
+    engine::Ref<GamePlay> gamePlay;
 };
 
 }  // namespace game

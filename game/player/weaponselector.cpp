@@ -203,10 +203,10 @@ void weaponselector::onFrame() {
             oldAmmo = currentammo;
             oldTotalAmmo = *reserve;
             if (auto* label = player::live(ammotext, *this, "ammotext")) {
-                engine::Behaviour* level = game ? game.get() : player::levelController(engine());
+                const GamePlay* level = game ? game.get() : player::levelController(engine());
                 if (*reserve == -1)
                     label->text.clear();
-                else if (level && player::unlimitedRockets(*level))
+                else if (level && level->unlimitBullet)
                     label->text = "Infinite";
                 else
                     label->text = std::to_string(*reserve);

@@ -13,6 +13,7 @@
 
 namespace game {
 
+class GamePlay;
 class playercontroller;
 
 class weaponselector : public engine::Behaviour {
@@ -88,7 +89,7 @@ private:
     bool oldinventoryOn = false;
     std::vector<std::vector<engine::SpriteAsset>> categorieslist;
     engine::Ref<playercontroller> playercontrol;
-    engine::Ref<engine::Behaviour> game;
+    engine::Ref<GamePlay> game;
     bool hideTarget = false;  // where the last ladder routine started leaves the weapon: true put away
 };
 
