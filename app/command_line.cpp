@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "app/run_options.h"
@@ -7,7 +6,8 @@
 namespace app {
 namespace {
 int usageError(const std::string& message) {
-    std::cerr << "firingpoint: " << message << "\n" << "Run 'firingpoint --help' for the options.\n";
+    std::cerr << "firingpoint: " << message << "\n"
+              << "Run 'firingpoint --help' for the options.\n";
     return 2;
 }
 }  // namespace
@@ -24,9 +24,11 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     cli.add_option("--log", out.logLevel, "lowest log level: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     auto* scene = cli.add_option("--scene", out.scene, "start in this scene instead of the first of the build list");
-    auto* mode = cli.add_option("--mode", out.mode, "start a level of this mode (1 FlyStrike, 2 TankMode, 3 WaterStrike, 4 Destruction)")
+    auto* mode = cli.add_option("--mode", out.mode,
+                                "start a level of this mode (1 FlyStrike, 2 TankMode, 3 WaterStrike, 4 Destruction)")
                      ->check(CLI::Range(1, 4));
-    auto* level = cli.add_option("--level", out.level, "the level index (from 0) to start with --mode")->check(CLI::Range(0, 10));
+    auto* level =
+        cli.add_option("--level", out.level, "the level index (from 0) to start with --mode")->check(CLI::Range(0, 10));
     cli.add_option("--gun", out.gun, "the launcher index (from 0) to take into the level")->check(CLI::Range(0, 6));
     scene->excludes(mode);
     level->needs(mode);
@@ -40,7 +42,8 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     auto* scenario = cli.add_subcommand("scenario", "run scenario scripts; prints \"N passed, M failed\"");
     scenario->add_option("files", out.files, "scenario files")->required()->check(CLI::ExistingFile);
     auto* check = cli.add_subcommand("check-content", "validate every scene and prefab of content/");
-    auto* describe = cli.add_subcommand("describe", "print the registered fields and methods of a type (all when none)");
+    auto* describe =
+        cli.add_subcommand("describe", "print the registered fields and methods of a type (all when none)");
     describe->add_option("type", out.describeType, "a registered type name");
     try {
         cli.parse(argc, argv);

@@ -29,16 +29,16 @@ GameHost::GameHost(const HostOptions& options)
     if (auto policy = engine::parseAdPolicy(options.ads)) services_->setAdPolicy(*policy);
     if (auto id = engine::parsePlatformId(options.platform)) services_->platform().setId(*id);
     if (!options.memoryStore) {
-        std::string dataDir = engine::parentDirectory(options.savePath.empty() ? engine::defaultProgressPath()
-                                                                               : options.savePath);
+        std::string dataDir =
+            engine::parentDirectory(options.savePath.empty() ? engine::defaultProgressPath() : options.savePath);
         services_->analytics().setEventsPath(engine::AnalyticsSdk::defaultEventsPath(dataDir));
     }
     engine::random().seed(options.seed);
     if (options.memoryStore) {
         store_ = std::make_unique<engine::ProgressStore>("memory/progress.json", memoryFs_);
     } else {
-        store_ = std::make_unique<engine::ProgressStore>(
-            options.savePath.empty() ? engine::defaultProgressPath() : options.savePath);
+        store_ = std::make_unique<engine::ProgressStore>(options.savePath.empty() ? engine::defaultProgressPath()
+                                                                                  : options.savePath);
     }
     if (!options.memoryStore) store_->load();
     store_->setCoalescing(true);

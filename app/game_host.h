@@ -1,15 +1,15 @@
 // Everything one run of the game needs, wired together: the engine, its services, the content folder and
 // the progress store. The headless runner, the scenario runner and the desktop each make one.
 #pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "engine/platform/file_system.h"
 #include "engine/platform/progress_store.h"
 #include "engine/runtime/engine_services.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_file.h"
-
-#include <filesystem>
-#include <memory>
-#include <string>
 
 namespace app {
 
@@ -18,8 +18,8 @@ struct HostOptions {
     std::string savePath;               // empty: the user's data directory
     bool memoryStore = false;           // keep progress in memory only (scenarios, tests)
     uint32_t seed = 1;
-    std::string ads = "ready";          // the advert simulation's policy
-    std::string platform = "desktop";   // the platform the game believes it runs on
+    std::string ads = "ready";         // the advert simulation's policy
+    std::string platform = "desktop";  // the platform the game believes it runs on
 };
 
 /// The content folder: next to the working directory, else the source tree this binary was built from.

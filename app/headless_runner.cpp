@@ -1,11 +1,11 @@
 #include "app/headless_runner.h"
 
+#include <cmath>
+
 #include "app/game_host.h"
 #include "engine/core/log.h"
 #include "engine/platform/progress_store.h"
 #include "game/progress/GameManager.h"
-
-#include <cmath>
 
 namespace app {
 namespace {

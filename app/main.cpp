@@ -1,20 +1,24 @@
+#include <cstdio>
+
 #include "app/headless_runner.h"
 #include "app/run_options.h"
 #include "app/scenario_runner.h"
 #include "app/tools.h"
 #include "engine/core/log.h"
 
-#include <cstdio>
-
 int main(int argc, char** argv) {
     app::RunOptions options;
     if (int code = app::parseCommandLine(argc, argv, options); code >= 0) return code;
     engine::log::setLevel(options.logLevel);
     switch (options.command) {
-        case app::Command::Scenario: return app::runScenarios(options.files);
-        case app::Command::CheckContent: return app::checkContent();
-        case app::Command::Describe: return app::describeTypes(options.describeType);
-        case app::Command::Play: break;
+        case app::Command::Scenario:
+            return app::runScenarios(options.files);
+        case app::Command::CheckContent:
+            return app::checkContent();
+        case app::Command::Describe:
+            return app::describeTypes(options.describeType);
+        case app::Command::Play:
+            break;
     }
     if (!options.headless) {
         std::puts("firingpoint: the desktop window is not built yet; running the headless game loop instead.");

@@ -11,11 +11,11 @@ enum class Command { Play, Scenario, CheckContent, Describe };
 struct RunOptions {
     Command command = Command::Play;
     bool headless = false;
-    int32_t frames = -1;        // -1: not given
-    double seconds = -1.0;      // -1: not given
-    float dt = 1.f / 60.f;      // fixed frame time of headless runs
+    int32_t frames = -1;    // -1: not given
+    double seconds = -1.0;  // -1: not given
+    float dt = 1.f / 60.f;  // fixed frame time of headless runs
     uint32_t seed = 1;
-    std::string savePath;       // empty: the user's data directory
+    std::string savePath;  // empty: the user's data directory
     std::string logLevel = "info";
     std::string scene;          // --scene
     int32_t mode = 0;           // --mode (0: not given)

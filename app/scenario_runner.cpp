@@ -1,15 +1,15 @@
 #include "app/scenario_runner.h"
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "app/field_path.h"
 #include "app/game_host.h"
 #include "app/scenario_services.h"
 #include "engine/core/log.h"
 #include "game/progress/GameManager.h"
-
-#include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace app {
 namespace {
@@ -48,7 +48,8 @@ bool jsonEquals(const Json& want, const Json& found) {
 
 class Run {
 public:
-    Run(std::string file, const Json& doc, ScenarioTotals& totals) : file_(std::move(file)), doc_(doc), totals_(totals) {
+    Run(std::string file, const Json& doc, ScenarioTotals& totals)
+        : file_(std::move(file)), doc_(doc), totals_(totals) {
         HostOptions opts;
         opts.memoryStore = true;
         opts.seed = doc.value("seed", 1u);
@@ -87,11 +88,12 @@ public:
 
 private:
     static bool isAction(const std::string& k) {
-        static const char* actions[] = {"store",  "wipe",   "global", "scene",  "scene-file", "scene-inline",
-                                        "advance", "frames", "call",   "set",    "hold",       "release",
-                                        "tap",     "axis",   "key",    "ads",    "platform",   "expect",
-                                        "expect-store", "expect-global", "expect-scene", "expect-active",
-                                        "expect-text", "expect-timescale", "expect-log", "expect-no-log"};
+        static const char* actions[] = {
+            "store",        "wipe",          "global",       "scene",         "scene-file",  "scene-inline",
+            "advance",      "frames",        "call",         "set",           "hold",        "release",
+            "tap",          "axis",          "key",          "ads",           "platform",    "expect",
+            "expect-store", "expect-global", "expect-scene", "expect-active", "expect-text", "expect-timescale",
+            "expect-log",   "expect-no-log"};
         for (const char* a : actions)
             if (k == a) return true;
         return false;
@@ -104,7 +106,9 @@ private:
     }
     void pass() { ++totals_.passed; }
     // A step that is not an expectation still fails the run when it cannot be done.
-    void broken(int step, const std::string& what, const std::string& why) { fail(step, what, "a step that runs", why); }
+    void broken(int step, const std::string& what, const std::string& why) {
+        fail(step, what, "a step that runs", why);
+    }
 
     void frames(int count) { host_->engine().runFrames(count, dt_); }
     void loadThen(const std::function<void()>& request) {
@@ -206,8 +210,10 @@ private:
             compare(n, arg.get<std::string>(), s, *g);
         } else if (action == "expect-scene") {
             const std::string& name = e.activeScene().name();
-            if (name == arg.get<std::string>()) pass();
-            else fail(n, "scene", arg.dump(), Json(name).dump());
+            if (name == arg.get<std::string>())
+                pass();
+            else
+                fail(n, "scene", arg.dump(), Json(name).dump());
         } else if (action == "expect-active") {
             engine::SceneObject* o = e.activeScene().find(arg.get<std::string>());
             if (!o) o = e.persistentScene().find(arg.get<std::string>());
@@ -232,11 +238,15 @@ private:
             for (const std::string& line : capture_.lines()) seen = seen || line.find(needle) != std::string::npos;
             if (action == "expect-log") {
                 capture_.clear();
-                if (seen) pass();
-                else fail(n, "log", "a line containing " + Json(needle).dump(), "none");
+                if (seen)
+                    pass();
+                else
+                    fail(n, "log", "a line containing " + Json(needle).dump(), "none");
             } else {
-                if (!seen) pass();
-                else fail(n, "log", "no line containing " + Json(needle).dump(), "one");
+                if (!seen)
+                    pass();
+                else
+                    fail(n, "log", "no line containing " + Json(needle).dump(), "one");
             }
         } else {
             broken(n, action, "an unknown action");
@@ -251,13 +261,20 @@ private:
 
     void compare(int n, const std::string& what, const Json& s, const Json& found) {
         bool ok = true;
-        if (s.contains("equals")) ok = jsonEquals(s["equals"], found);
-        else if (s.contains("near")) ok = numbersNear(s["near"], found, s.value("within", 1e-4));
-        else if (s.contains("above")) ok = found.is_number() && found.get<double>() > s["above"].get<double>();
-        else if (s.contains("below")) ok = found.is_number() && found.get<double>() < s["below"].get<double>();
-        else ok = false;
-        if (ok) pass();
-        else fail(n, what, describe(s), found.dump());
+        if (s.contains("equals"))
+            ok = jsonEquals(s["equals"], found);
+        else if (s.contains("near"))
+            ok = numbersNear(s["near"], found, s.value("within", 1e-4));
+        else if (s.contains("above"))
+            ok = found.is_number() && found.get<double>() > s["above"].get<double>();
+        else if (s.contains("below"))
+            ok = found.is_number() && found.get<double>() < s["below"].get<double>();
+        else
+            ok = false;
+        if (ok)
+            pass();
+        else
+            fail(n, what, describe(s), found.dump());
     }
 
     static bool setGlobal(const std::string& name, const Json& v) {

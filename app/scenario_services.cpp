@@ -29,9 +29,12 @@ bool ScenarioServices::apply(const std::string& action, const engine::Json& step
     if (!input) return why = "no input layer", false;
     if (!arg.is_string()) return why = "expected a control name", false;
     const std::string name = arg.get<std::string>();
-    if (action == "hold") input->setButton(name, true);
-    else if (action == "release") input->setButton(name, false);
-    else if (action == "tap") input->tap(name);
+    if (action == "hold")
+        input->setButton(name, true);
+    else if (action == "release")
+        input->setButton(name, false);
+    else if (action == "tap")
+        input->tap(name);
     else if (action == "axis") {
         if (!step.contains("value") || !step["value"].is_number()) return why = "an axis needs a numeric value", false;
         input->setAxis(name, step["value"].get<float>());

@@ -1,8 +1,8 @@
 // The scenario steps that drive engine services: input, the advert simulation and the platform id.
 #pragma once
-#include "engine/scene/engine.h"
-
 #include <string>
+
+#include "engine/scene/engine.h"
 
 namespace app {
 

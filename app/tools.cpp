@@ -1,8 +1,8 @@
 #include "app/tools.h"
 
-#include "app/game_host.h"
-
 #include <cstdio>
+
+#include "app/game_host.h"
 
 namespace app {
 
@@ -12,7 +12,8 @@ int checkContent() {
     GameHost host(opts);
     auto errors = host.content().checkAll();
     for (auto& e : errors) std::printf("%s\n", e.text().c_str());
-    std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), errors.size(), errors.size() == 1 ? "" : "s");
+    std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), errors.size(),
+                errors.size() == 1 ? "" : "s");
     return errors.empty() ? 0 : 1;
 }
 

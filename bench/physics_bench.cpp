@@ -1,13 +1,14 @@
 // Physics: one fixed step of a pile of 200 dynamic bodies over a floor, and 1000 ray casts into it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/engine.h"
-
-#include <benchmark/benchmark.h>
-#include <cstdint>
-#include <vector>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/anim/animation_clip_info.h"
 
-#include "engine/scene/scene_object.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
 // Scene-data records shared by the clip player and the animator: clips, their wrap modes and their events
 // (a method sent by name to the object when playback passes a time).
 #pragma once
-#include "engine/scene/registry.h"
-#include "engine/scene/value.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/scene/registry.h"
+#include "engine/scene/value.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene_object.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 namespace {

@@ -4,13 +4,13 @@
 // which then counts as on until it has played to its end. A disabled animator keeps its values but its
 // states stand still.
 #pragma once
-#include "engine/anim/animation_clip_info.h"
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/anim/animation_clip_info.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 // clips play until stopped. Playback is worked out from the game clock whenever it is read, so every behaviour
 // of a frame sees the same state whatever the update order; events are sent during the player's frame step.
 #pragma once
-#include "engine/anim/animation_clip_info.h"
-#include "engine/scene/behaviour.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/anim/animation_clip_info.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/audio/audio.h"
 
-#include "engine/audio/audio_source.h"
-#include "engine/core/log.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

@@ -1,15 +1,15 @@
 // The audio service: the global pause, the listener, and the mixer that moves every playing source on by
 // the frame's unscaled time and hands the mixed frames to an output (silent when headless).
 #pragma once
-#include "engine/audio/audio_library.h"
-#include "engine/math/quat.h"
-#include "engine/math/vec.h"
-#include "engine/scene/engine.h"
-
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
+
+#include "engine/audio/audio_library.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/audio/audio_library.h"
 
-#include "engine/audio/clip_synth.h"
-#include "engine/core/log.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "engine/audio/clip_synth.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

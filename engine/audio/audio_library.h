@@ -1,13 +1,13 @@
 // The clips by name: WAV files from an optional folder, else the built-in recipes, else a short silent clip
 // (with one warning per name, so a content typo is visible and never a crash).
 #pragma once
-#include "engine/audio/audio_clip.h"
-
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "engine/audio/audio_clip.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/audio/audio_source.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/scene_object.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 namespace {

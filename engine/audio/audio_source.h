@@ -2,13 +2,13 @@
 // Sources move on with unscaled frame time, as heard sound does (a time scale of 0 does not hold them); only
 // the global pause of the Audio service holds them. A clip of length L at pitch p plays L ÷ |p| seconds.
 #pragma once
-#include "engine/audio/audio.h"
-#include "engine/audio/voice.h"
-#include "engine/scene/behaviour.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/voice.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/audio/clip_synth.h"
 
-#include "engine/math/mathf.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
+
+#include "engine/math/mathf.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
 // Built-in sound recipes: every clip the game names is made from noise bursts, tones and chirps under
 // envelopes, so no binary asset is needed. The same name always gives the same samples.
 #pragma once
-#include "engine/audio/audio_clip.h"
-
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "engine/audio/audio_clip.h"
 
 namespace engine {
 

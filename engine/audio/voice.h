@@ -1,9 +1,9 @@
 // One sounding clip: where it is in the clip, and how it is moved on and mixed. A source owns its voices;
 // the mixer moves them all in output frames, so the game's clock and the heard sound never drift apart.
 #pragma once
-#include "engine/audio/audio_clip.h"
-
 #include <cstdint>
+
+#include "engine/audio/audio_clip.h"
 
 namespace engine {
 

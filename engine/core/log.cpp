@@ -48,7 +48,9 @@ protected:
     void flush_() override {}
 };
 
-Capture::Capture() : sink_(std::make_shared<Sink>()) { logger().sinks().push_back(sink_); }
+Capture::Capture() : sink_(std::make_shared<Sink>()) {
+    logger().sinks().push_back(sink_);
+}
 
 Capture::~Capture() {
     auto& sinks = logger().sinks();
@@ -70,10 +72,12 @@ int Capture::count(const std::string& text) const {
 }
 
 int Capture::errors() const {
-    return static_cast<int>(std::count_if(sink_->lines.begin(), sink_->lines.end(),
-                                          [](auto& l) { return l.first >= spdlog::level::err; }));
+    return static_cast<int>(
+        std::count_if(sink_->lines.begin(), sink_->lines.end(), [](auto& l) { return l.first >= spdlog::level::err; }));
 }
 
-void Capture::clear() { sink_->lines.clear(); }
+void Capture::clear() {
+    sink_->lines.clear();
+}
 
 }  // namespace engine::log

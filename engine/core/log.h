@@ -18,13 +18,21 @@ bool setLevel(const std::string& name);
 bool addFile(const std::string& path);
 
 template <typename... Args>
-void info(spdlog::format_string_t<Args...> f, Args&&... args) { logger().info(f, std::forward<Args>(args)...); }
+void info(spdlog::format_string_t<Args...> f, Args&&... args) {
+    logger().info(f, std::forward<Args>(args)...);
+}
 template <typename... Args>
-void warn(spdlog::format_string_t<Args...> f, Args&&... args) { logger().warn(f, std::forward<Args>(args)...); }
+void warn(spdlog::format_string_t<Args...> f, Args&&... args) {
+    logger().warn(f, std::forward<Args>(args)...);
+}
 template <typename... Args>
-void error(spdlog::format_string_t<Args...> f, Args&&... args) { logger().error(f, std::forward<Args>(args)...); }
+void error(spdlog::format_string_t<Args...> f, Args&&... args) {
+    logger().error(f, std::forward<Args>(args)...);
+}
 template <typename... Args>
-void debug(spdlog::format_string_t<Args...> f, Args&&... args) { logger().debug(f, std::forward<Args>(args)...); }
+void debug(spdlog::format_string_t<Args...> f, Args&&... args) {
+    logger().debug(f, std::forward<Args>(args)...);
+}
 
 /// Collects every line logged while it lives (tests use it to check diagnostics); echo to stderr stays on.
 class Capture {

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-/// Registers CameraLook, PlayerRotate, SplinePath, SplineFollower, TargetMarker, LadderVolume and MeshShatter; calling it again changes nothing.
+/// Registers CameraLook, PlayerRotate, SplinePath, SplineFollower, TargetMarker, LadderVolume and MeshShatter; calling
+/// it again changes nothing.
 void registerKitTypes(Registry& registry);
 
 }  // namespace engine

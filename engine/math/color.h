@@ -29,17 +29,29 @@ struct Color {
 };
 
 /// Channelwise sum (alpha included).
-constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
+constexpr Color operator+(Color x, Color y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
 /// Channelwise difference (alpha included).
-constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+constexpr Color operator-(Color x, Color y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
 /// Channelwise product, e.g. tinting.
-constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+constexpr Color operator*(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
 /// Every channel (alpha included) scaled by S.
-constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
+constexpr Color operator*(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
 /// Every channel (alpha included) scaled by S.
-constexpr Color operator*(float s, Color c) { return c * s; }
+constexpr Color operator*(float s, Color c) {
+    return c * s;
+}
 /// Every channel (alpha included) divided by S.
-constexpr Color operator/(Color c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
+constexpr Color operator/(Color c, float s) {
+    return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 /// X to Y by T, with T limited to [0, 1].
 constexpr Color lerp(Color x, Color y, float t) {
@@ -48,6 +60,8 @@ constexpr Color lerp(Color x, Color y, float t) {
             lerpUnclamped(x.a, y.a, t)};
 }
 /// Perceived brightness of C (Rec. 601 luma weights), ignoring alpha.
-constexpr float grayscale(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+constexpr float grayscale(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 }  // namespace engine

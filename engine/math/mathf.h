@@ -12,21 +12,35 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kEpsilon = 1e-6f;
 
 /// V limited to [LO, HI].
-constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 /// V limited to [LO, HI].
-constexpr int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr int32_t clamp(int32_t v, int32_t lo, int32_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 /// V limited to [0, 1].
-constexpr float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+constexpr float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
 
 /// A + (B - A) * T with no limit on T.
-constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// A to B by T, with T limited to [0, 1].
-constexpr float lerp(float a, float b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
+constexpr float lerp(float a, float b, float t) {
+    return lerpUnclamped(a, b, clamp01(t));
+}
 /// Where V lies between A and B as a fraction in [0, 1]; 0 when A equals B.
-constexpr float inverseLerp(float a, float b, float v) { return a != b ? clamp01((v - a) / (b - a)) : 0.0f; }
+constexpr float inverseLerp(float a, float b, float v) {
+    return a != b ? clamp01((v - a) / (b - a)) : 0.0f;
+}
 
 /// 1 for zero and positive values, -1 for negative ones.
-constexpr float sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+constexpr float sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 
 /// CURRENT moved towards TARGET by at most MAXDELTA, never past it.
 constexpr float moveTowards(float current, float target, float maxDelta) {

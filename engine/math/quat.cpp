@@ -4,12 +4,20 @@ namespace engine {
 
 namespace {
 
-constexpr Quat scaled(Quat q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
-constexpr Quat added(Quat a, Quat b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-constexpr Quat conjugate(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
+constexpr Quat scaled(Quat q, float s) {
+    return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
+constexpr Quat added(Quat a, Quat b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+constexpr Quat conjugate(Quat q) {
+    return {-q.x, -q.y, -q.z, q.w};
+}
 
 // Angle wrapped into [0, 360); repeat() already guards against rounding up to 360.
-float wrapDegrees(float deg) { return repeat(deg, 360.0f); }
+float wrapDegrees(float deg) {
+    return repeat(deg, 360.0f);
+}
 
 // Rotation whose matrix has columns R, U, F (images of right, up, forward), all unit and orthogonal.
 Quat fromBasis(Vec3 r, Vec3 u, Vec3 f) {

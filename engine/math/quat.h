@@ -28,10 +28,8 @@ struct Quat {
 
 /// Hamilton product: A * B applies B first, then A.
 constexpr Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 /// V rotated by Q (Q assumed unit length).
 constexpr Vec3 operator*(Quat q, Vec3 v) {
@@ -40,10 +38,14 @@ constexpr Vec3 operator*(Quat q, Vec3 v) {
     return v + t * q.w + cross(u, t);
 }
 /// All four components negated: the same rotation, the other hemisphere.
-constexpr Quat operator-(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
+constexpr Quat operator-(Quat q) {
+    return {-q.x, -q.y, -q.z, -q.w};
+}
 
 /// Four-component dot product.
-constexpr float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+constexpr float dot(Quat a, Quat b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 /// Q scaled to unit length; identity when Q is (nearly) zero.
 Quat normalized(Quat q);
 /// The rotation undoing Q; identity when Q is zero.
@@ -56,11 +58,15 @@ bool approxEqual(Quat a, Quat b, float eps = 1e-5f);
 /// Normalised linear blend along the shorter arc, T limited to [0, 1]; cheap and good for small steps.
 Quat nlerp(Quat a, Quat b, float t);
 /// Same as nlerp.
-inline Quat lerp(Quat a, Quat b, float t) { return nlerp(a, b, t); }
+inline Quat lerp(Quat a, Quat b, float t) {
+    return nlerp(a, b, t);
+}
 /// Constant-speed blend along the shorter arc with no limit on T.
 Quat slerpUnclamped(Quat a, Quat b, float t);
 /// Constant-speed blend along the shorter arc, T limited to [0, 1].
-inline Quat slerp(Quat a, Quat b, float t) { return slerpUnclamped(a, b, clamp01(t)); }
+inline Quat slerp(Quat a, Quat b, float t) {
+    return slerpUnclamped(a, b, clamp01(t));
+}
 /// FROM turned towards TO by at most MAXDEGREESDELTA, never past it (a negative delta turns away).
 Quat rotateTowards(Quat from, Quat to, float maxDegreesDelta);
 

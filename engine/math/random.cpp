@@ -4,7 +4,9 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t rotl(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
+constexpr uint32_t rotl(uint32_t v, int k) {
+    return (v << k) | (v >> (32 - k));
+}
 
 uint64_t splitMix64(uint64_t& state) {
     uint64_t z = (state += 0x9e3779b97f4a7c15ull);

@@ -1,8 +1,8 @@
 // Seeded pseudo-random numbers that repeat exactly on every platform and compiler (replays, tests, netcode).
 #pragma once
-#include "engine/math/vec.h"
-
 #include <cstdint>
+
+#include "engine/math/vec.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/physics/character_mover.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/scene/engine.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 

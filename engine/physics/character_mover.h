@@ -3,9 +3,9 @@
 // whatever the object's rotation; `centre` is in the object's axes, so (0, height / 2, 0) puts the feet at the
 // object's origin. As a collider it is hit by rays and overlap tests and enters triggers.
 #pragma once
-#include "engine/physics/collider.h"
-
 #include <cstdint>
+
+#include "engine/physics/collider.h"
 
 namespace engine {
 

@@ -4,11 +4,11 @@
 // it belongs to is worked out when colliders or Rigidbodies come and go: after moving it under another
 // parent, disable and enable it.
 #pragma once
-#include "engine/physics/contact.h"
-#include "engine/scene/behaviour.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/physics/contact.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 

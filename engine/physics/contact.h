@@ -1,10 +1,10 @@
 // What a behaviour learns when its object starts touching another: handed to Behaviour::onContact.
 #pragma once
-#include "engine/math/vec.h"
-#include "engine/scene/ref.h"
-
 #include <cstdint>
 #include <string>
+
+#include "engine/math/vec.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 

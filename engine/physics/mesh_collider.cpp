@@ -1,8 +1,8 @@
 #include "engine/physics/mesh_collider.h"
 
-#include "engine/physics/physics_internal.h"
-
 #include <functional>
+
+#include "engine/physics/physics_internal.h"
 
 namespace engine {
 

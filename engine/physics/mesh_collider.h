@@ -3,10 +3,10 @@
 // convex hull of the vertices. Primitives ("box", "sphere", "cylinder", "capsule", "cone", "plane", "quad",
 // any case) have the shapes and sizes of the render module's primitive meshes.
 #pragma once
-#include "engine/physics/collider.h"
-
 #include <string>
 #include <vector>
+
+#include "engine/physics/collider.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/physics/nav_agent.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/math/quat.h"
 #include "engine/scene/engine.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 namespace {

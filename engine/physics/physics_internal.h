@@ -1,16 +1,17 @@
 // Inside the physics module only: the Bullet world, the bodies built from components, and conversions.
 #pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
-
-#include <array>
-#include <btBulletDynamicsCommon.h>
-#include <memory>
-#include <vector>
 
 namespace engine::detail {
 

@@ -1,9 +1,9 @@
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
-
-#include <algorithm>
 
 namespace engine {
 

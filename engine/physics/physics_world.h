@@ -16,14 +16,14 @@
 // Queries see bodies as of the last physics step, plus everything added, removed or rebuilt since;
 // call syncTransforms() first to make them see transforms moved by code since that step.
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/math/vec.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/registry.h"
-
-#include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace engine {
 

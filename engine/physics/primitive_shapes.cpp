@@ -1,11 +1,11 @@
 // Triangles of the primitive meshes for MeshCollider, with the render module's shapes and sizes (that module
 // is not a dependency of physics). Faces wind so that cross(b − a, c − a) points out.
-#include "engine/physics/physics_internal.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
+
+#include "engine/physics/physics_internal.h"
 
 namespace engine::detail {
 namespace {

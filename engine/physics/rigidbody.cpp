@@ -1,10 +1,10 @@
 #include "engine/physics/rigidbody.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/scene/engine.h"
-
-#include <cmath>
 
 namespace engine {
 namespace {

@@ -1,12 +1,12 @@
 // Keeping Bullet's bodies in step with the components: which collider belongs to which body, building
 // shapes, applying Rigidbody settings, and moving poses both ways.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/scene/engine.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine::detail {
 namespace {

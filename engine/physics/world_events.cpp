@@ -1,9 +1,9 @@
 // Contact and trigger events: the set of touching collider pairs is taken after every step and compared
 // with the set of the step before; pairs that appear begin, trigger pairs that disappear exit.
+#include <algorithm>
+
 #include "engine/physics/physics_internal.h"
 #include "engine/scene/engine.h"
-
-#include <algorithm>
 
 namespace engine::detail {
 namespace {

@@ -1,10 +1,10 @@
 // Ray casts, overlap tests, and the character mover's collide-and-slide.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/scene/engine.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace engine {
 namespace {

@@ -10,8 +10,12 @@ ProgressStore& memoryStore() {
 ProgressStore* current = nullptr;
 }  // namespace
 
-ProgressStore& progress() { return current ? *current : memoryStore(); }
+ProgressStore& progress() {
+    return current ? *current : memoryStore();
+}
 
-void setProgress(ProgressStore* store) { current = store; }
+void setProgress(ProgressStore* store) {
+    current = store;
+}
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include "engine/input/register_input_types.h"
 #include "engine/kit/register_kit_types.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/render/register_render_types.h"
 #include "engine/render/camera.h"
+#include "engine/render/register_render_types.h"
 #include "engine/sdk/register_sdk_types.h"
 #include "engine/ui/register_ui_types.h"
 
@@ -24,7 +24,14 @@ void registerEngineTypes(Registry& registry) {
 }
 
 EngineServices::EngineServices(Engine& engine)
-    : engine_(engine), input_(engine), physics_(engine), render_(engine), audio_(engine), adsA_(engine), adsB_(engine), analytics_(engine) {
+    : engine_(engine),
+      input_(engine),
+      physics_(engine),
+      render_(engine),
+      audio_(engine),
+      adsA_(engine),
+      adsB_(engine),
+      analytics_(engine) {
     registerEngineTypes(engine.registry());
     engine.provide<Platform>(&platform_);
     // The ears are where the eyes are: the view camera's object.

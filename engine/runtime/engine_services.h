@@ -1,6 +1,8 @@
 // Every engine service one run needs, made for an engine and handed to it: input, physics, audio, the
 // rendering libraries, the advert and analytics simulations and the platform. Destroyed before the engine.
 #pragma once
+#include <memory>
+
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -10,8 +12,6 @@
 #include "engine/sdk/ad_network_a.h"
 #include "engine/sdk/ad_network_b.h"
 #include "engine/sdk/analytics_sdk.h"
-
-#include <memory>
 
 namespace engine {
 

@@ -1,12 +1,12 @@
 #include "engine/scene/behaviour.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
-
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 
@@ -45,17 +45,33 @@ void NextFrame::await_suspend(Routine::Handle h) const {
     engine.scheduleNextFrame(*owner, h.promise().id);
 }
 
-Behaviour::~Behaviour() { destroyRoutines(); }
+Behaviour::~Behaviour() {
+    destroyRoutines();
+}
 
-SceneObject& Behaviour::object() const { return *object_; }
-Ref<SceneObject> Behaviour::objectRef() const { return Ref<SceneObject>(object_); }
-Transform& Behaviour::transform() const { return object_->transform(); }
-Engine& Behaviour::engine() const { return object_->engine(); }
-Time& Behaviour::time() const { return engine().time(); }
+SceneObject& Behaviour::object() const {
+    return *object_;
+}
+Ref<SceneObject> Behaviour::objectRef() const {
+    return Ref<SceneObject>(object_);
+}
+Transform& Behaviour::transform() const {
+    return object_->transform();
+}
+Engine& Behaviour::engine() const {
+    return object_->engine();
+}
+Time& Behaviour::time() const {
+    return engine().time();
+}
 
-std::string_view Behaviour::debugName() const { return object_ ? object_->name() : std::string_view("behaviour"); }
+std::string_view Behaviour::debugName() const {
+    return object_ ? object_->name() : std::string_view("behaviour");
+}
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -71,7 +87,9 @@ void Behaviour::setEnabled(bool on) {
     }
 }
 
-void Behaviour::invoke(std::string_view method, float delay) { invokeRepeating(method, delay, 0.f); }
+void Behaviour::invoke(std::string_view method, float delay) {
+    invokeRepeating(method, delay, 0.f);
+}
 
 void Behaviour::invokeRepeating(std::string_view method, float delay, float interval) {
     const MethodInfo* m = type_ ? type_->method(method) : nullptr;
@@ -97,7 +115,9 @@ void Behaviour::invokeRepeating(std::string_view method, float delay, float inte
     engine().timers().push(e);
 }
 
-void Behaviour::cancelDelayedCalls() { ++cancelEpoch_; }
+void Behaviour::cancelDelayedCalls() {
+    ++cancelEpoch_;
+}
 
 bool Behaviour::isInvoking(std::string_view method) const {
     const MethodInfo* m = nullptr;
@@ -108,7 +128,9 @@ bool Behaviour::isInvoking(std::string_view method) const {
     return engine().timers().hasCall(*this, m, cancelEpoch_);
 }
 
-RoutineId Behaviour::startRoutine(Routine routine) { return startRoutineNamed(std::move(routine), {}); }
+RoutineId Behaviour::startRoutine(Routine routine) {
+    return startRoutineNamed(std::move(routine), {});
+}
 
 RoutineId Behaviour::startRoutine(std::string_view method, const Value& arg) {
     const MethodInfo* m = type_ ? type_->method(method) : nullptr;

@@ -1,15 +1,15 @@
 // Behaviours: the logic attached to scene objects. Override only the hooks you need.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/value.h"
-
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -17,8 +17,8 @@ class Engine;
 class SceneObject;
 class Transform;
 class Time;
-struct Contact;   // physics
-class Collider;   // physics
+struct Contact;  // physics
+class Collider;  // physics
 
 /// Identifies a started routine of a behaviour; 0 is none.
 using RoutineId = uint64_t;

@@ -1,10 +1,10 @@
 #include "engine/scene/checked.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/scene_object.h"
-
 #include <map>
 #include <set>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine::checked {
 namespace {

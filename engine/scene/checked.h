@@ -28,8 +28,7 @@ void reportEmpty(const Behaviour& owner, std::string_view field, Report how = Re
 /// Logs that FIELD[INDEX] on OWNER names nothing.
 void reportEmpty(const Behaviour& owner, std::string_view field, int64_t index, Report how = Report::always);
 /// Logs that OWNER lacks what FIELD needs: WHAT says which component or link is missing.
-void reportMissing(const Behaviour& owner, std::string_view field, std::string_view what,
-                   Report how = Report::always);
+void reportMissing(const Behaviour& owner, std::string_view field, std::string_view what, Report how = Report::always);
 
 /// Entry INDEX of LIST, or null (logged) when the list has none.
 template <typename T>

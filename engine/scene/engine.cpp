@@ -1,8 +1,8 @@
 #include "engine/scene/engine.h"
 
-#include "engine/core/log.h"
-
 #include <algorithm>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -74,9 +74,15 @@ void Engine::runHookList(std::vector<Ref<Behaviour>>& list, uint8_t hook) {
         Behaviour* b = list[i].get();
         if (!b || !(b->hooks_ & hook) || !b->started_ || b->removing_ || !b->isActiveAndEnabled()) continue;
         switch (hook) {
-            case Behaviour::kHookFrame: guarded(*b, "onFrame", [&] { b->onFrame(); }); break;
-            case Behaviour::kHookPhysics: guarded(*b, "onPhysicsStep", [&] { b->onPhysicsStep(); }); break;
-            default: guarded(*b, "onGui", [&] { b->onGui(); }); break;
+            case Behaviour::kHookFrame:
+                guarded(*b, "onFrame", [&] { b->onFrame(); });
+                break;
+            case Behaviour::kHookPhysics:
+                guarded(*b, "onPhysicsStep", [&] { b->onPhysicsStep(); });
+                break;
+            default:
+                guarded(*b, "onGui", [&] { b->onGui(); });
+                break;
         }
     }
     compact(list, hook);
@@ -118,8 +124,10 @@ void Engine::runTimers() {
         Object* target = e.target.get();
         if (!target) return;
         if (e.kind == TimerEntry::Kind::Remove) {
-            if (auto* o = dynamic_cast<SceneObject*>(target)) destroy(*o);
-            else if (auto* b = dynamic_cast<Behaviour*>(target)) destroy(*b);
+            if (auto* o = dynamic_cast<SceneObject*>(target))
+                destroy(*o);
+            else if (auto* b = dynamic_cast<Behaviour*>(target))
+                destroy(*b);
             return;
         }
         auto* b = dynamic_cast<Behaviour*>(target);
@@ -160,8 +168,10 @@ void Engine::endOfFrame() {
         pendingRemovals_.clear();
         for (Ref<Object>& r : removals) {
             Object* o = r.get();
-            if (auto* so = dynamic_cast<SceneObject*>(o)) removeNow(*so);
-            else if (auto* b = dynamic_cast<Behaviour*>(o)) removeNow(*b);
+            if (auto* so = dynamic_cast<SceneObject*>(o))
+                removeNow(*so);
+            else if (auto* b = dynamic_cast<Behaviour*>(o))
+                removeNow(*b);
         }
     }
     if (!pendingSceneName_.empty()) {
@@ -264,9 +274,13 @@ void Engine::swapScene(std::unique_ptr<Scene> next) {
     for (Subsystem* s : subsystems_) s->sceneChanged(*this);
 }
 
-void Engine::destroy(SceneObject& object, float delay) { requestRemoval(object, object.removing_, delay); }
+void Engine::destroy(SceneObject& object, float delay) {
+    requestRemoval(object, object.removing_, delay);
+}
 
-void Engine::destroy(Behaviour& behaviour, float delay) { requestRemoval(behaviour, behaviour.removing_, delay); }
+void Engine::destroy(Behaviour& behaviour, float delay) {
+    requestRemoval(behaviour, behaviour.removing_, delay);
+}
 
 void Engine::requestRemoval(Object& target, bool& removing, float delay) {
     if (delay > 0.f) {

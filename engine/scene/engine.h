@@ -1,17 +1,17 @@
 // The engine: owns the clocks, the scenes and the timer queue, and runs one frame in a fixed order.
 #pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <typeindex>
+#include <vector>
+
 #include "engine/core/time.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/timers.h"
-
-#include <functional>
-#include <map>
-#include <memory>
-#include <typeindex>
-#include <optional>
-#include <vector>
 
 namespace engine {
 
@@ -106,8 +106,10 @@ public:
     /// Makes SERVICE the engine's T (the physics world, the input layer…); null withdraws it.
     template <typename T>
     void provide(T* service) {
-        if (service) services_[std::type_index(typeid(T))] = service;
-        else services_.erase(std::type_index(typeid(T)));
+        if (service)
+            services_[std::type_index(typeid(T))] = service;
+        else
+            services_.erase(std::type_index(typeid(T)));
     }
     /// The engine's T, or null when none was provided.
     template <typename T>

@@ -1,20 +1,19 @@
 // How each field type of the registry is copied, re-pointed after a copy, written to and read from data.
 #pragma once
-#include "engine/math/color.h"
-#include "engine/math/quat.h"
-#include "engine/math/vec.h"
-#include "engine/scene/asset.h"
-#include "engine/scene/ref.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+#include "engine/scene/asset.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 
@@ -39,8 +38,8 @@ struct RefRemap {
 struct ReadContext {
     // Resolves "@Path", "@Path#Type" or "#Type" to an object or behaviour; sets ERROR and returns null when it can't.
     std::function<Object*(const std::string& text, std::string& error)> resolve;
-    std::string where;                 // the field path being read, for messages
-    std::vector<std::string> errors;   // "where: message"
+    std::string where;                // the field path being read, for messages
+    std::vector<std::string> errors;  // "where: message"
     /// Records an error at the current field.
     void fail(const std::string& message) { errors.push_back(where + ": " + message); }
 };
@@ -145,13 +144,17 @@ template <>
 struct FieldTraits<Vec2> {
     static std::string name() { return "vector2"; }
     static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
-    static bool read(Vec2& v, const Json& j, ReadContext& ctx) { return detail::readFloats(j, ctx, &v.x, 2, 2, "[x, y]"); }
+    static bool read(Vec2& v, const Json& j, ReadContext& ctx) {
+        return detail::readFloats(j, ctx, &v.x, 2, 2, "[x, y]");
+    }
 };
 template <>
 struct FieldTraits<Vec3> {
     static std::string name() { return "vector3"; }
     static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-    static bool read(Vec3& v, const Json& j, ReadContext& ctx) { return detail::readFloats(j, ctx, &v.x, 3, 3, "[x, y, z]"); }
+    static bool read(Vec3& v, const Json& j, ReadContext& ctx) {
+        return detail::readFloats(j, ctx, &v.x, 3, 3, "[x, y, z]");
+    }
 };
 template <>
 struct FieldTraits<Vec4> {
@@ -203,15 +206,17 @@ struct FieldTraits<AssetName<K>> {
 template <typename T>
 struct FieldTraits<Ref<T>> {
     static std::string name() {
-        if constexpr (std::is_same_v<T, SceneObject>) return "object";
-        else return "component";
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return "object";
+        else
+            return "component";
     }
     static Json write(const Ref<T>& r) { return detail::writeObjectRef(r.get()); }
     static bool read(Ref<T>& r, const Json& j, ReadContext& ctx) {
         bool ok = true;
-        Object* o = detail::readObjectRef(j, ctx, std::is_same_v<T, SceneObject>,
-                                          [](const Object* x) { return dynamic_cast<const T*>(x) != nullptr; },
-                                          typeid(T).name(), ok);
+        Object* o = detail::readObjectRef(
+            j, ctx, std::is_same_v<T, SceneObject>,
+            [](const Object* x) { return dynamic_cast<const T*>(x) != nullptr; }, typeid(T).name(), ok);
         if (!ok) return false;
         r = Ref<T>(dynamic_cast<T*>(o));
         return true;
@@ -246,14 +251,14 @@ struct FieldTraits<std::vector<T>> {
         return ok;
     }
     static void remap(std::vector<T>& list, const RefRemap& map) {
-        if constexpr (requires(T& t) { FieldTraits<T>::remap(t, map); }) {
+        if constexpr (requires(T & t) { FieldTraits<T>::remap(t, map); }) {
             for (T& item : list) FieldTraits<T>::remap(item, map);
         }
     }
 };
 
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
     static std::string name() { return detail::enumTypeName(typeid(E)); }
     static Json write(const E& v) { return detail::writeEnum(typeid(E), static_cast<int32_t>(v)); }
@@ -267,8 +272,7 @@ struct FieldTraits<E> {
 
 // Any other class type is a record: a nested group of registered fields.
 template <typename R>
-    requires(std::is_class_v<R> && !detail::IsRef<R>::value && !detail::IsVector<R>::value)
-struct FieldTraits<R> {
+requires(std::is_class_v<R> && !detail::IsRef<R>::value && !detail::IsVector<R>::value) struct FieldTraits<R> {
     static std::string name() { return detail::recordTypeName(typeid(R)); }
     static Json write(const R& r) { return detail::writeRecord(typeid(R), &r); }
     static bool read(R& r, const Json& j, ReadContext& ctx) { return detail::readRecord(typeid(R), &r, j, ctx); }
@@ -281,7 +285,7 @@ const FieldOps& fieldOps() {
         FieldOps o;
         o.typeName = &FieldTraits<F>::name;
         o.copy = [](void* dst, const void* src) { *static_cast<F*>(dst) = *static_cast<const F*>(src); };
-        if constexpr (requires(F& f, const RefRemap& m) { FieldTraits<F>::remap(f, m); }) {
+        if constexpr (requires(F & f, const RefRemap& m) { FieldTraits<F>::remap(f, m); }) {
             o.remap = [](void* f, const RefRemap& m) { FieldTraits<F>::remap(*static_cast<F*>(f), m); };
         }
         o.write = [](const void* f) { return FieldTraits<F>::write(*static_cast<const F*>(f)); };

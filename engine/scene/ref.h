@@ -1,10 +1,10 @@
 // Weak handles: Ref<T> reads as empty once its target is removed.
 #pragma once
-#include "engine/scene/object.h"
-
 #include <functional>
 #include <string>
 #include <type_traits>
+
+#include "engine/scene/object.h"
 
 namespace engine {
 

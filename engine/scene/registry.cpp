@@ -46,7 +46,8 @@ Registry& Registry::global() {
 TypeInfo& Registry::addType(const std::string& name, std::type_index cpp, bool& existed) {
     if (auto it = byName_.find(name); it != byName_.end()) {
         existed = true;
-        if (it->second->cppType != cpp) log::error("registry: type name {} is registered twice for different types", name);
+        if (it->second->cppType != cpp)
+            log::error("registry: type name {} is registered twice for different types", name);
         return *it->second;
     }
     existed = false;

@@ -1,11 +1,6 @@
 // The type registry: every behaviour, record and enum type registers its name, fields and named methods once.
 // Scene files, template copying, delayed calls, routines, messages, button bindings and scenarios all go through it.
 #pragma once
-#include "engine/scene/asset.h"
-#include "engine/scene/field_traits.h"
-#include "engine/scene/routine.h"
-#include "engine/scene/value.h"
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +8,11 @@
 #include <string>
 #include <typeindex>
 #include <vector>
+
+#include "engine/scene/asset.h"
+#include "engine/scene/field_traits.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/value.h"
 
 namespace engine {
 
@@ -39,10 +39,10 @@ struct TypeInfo {
     std::string name;
     std::type_index cppType = typeid(void);
     bool isBehaviour = false;
-    std::vector<std::string> bases;                       // registered base types, nearest first
-    std::function<std::unique_ptr<Behaviour>()> create;   // behaviours only
-    std::function<void*(Behaviour*)> self;                // behaviours only: the behaviour as this type
-    std::function<bool(const Behaviour*)> isInstance;     // behaviours only
+    std::vector<std::string> bases;                      // registered base types, nearest first
+    std::function<std::unique_ptr<Behaviour>()> create;  // behaviours only
+    std::function<void*(Behaviour*)> self;               // behaviours only: the behaviour as this type
+    std::function<bool(const Behaviour*)> isInstance;    // behaviours only
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -112,7 +112,9 @@ private:
 namespace detail {
 
 template <typename T>
-concept Describable = requires(TypeBuilder<T>& b) { T::describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+    T::describe(b);
+};
 
 /// Converts a dynamic argument to parameter type A, logging when it cannot.
 template <typename A>
@@ -129,22 +131,20 @@ public:
     template <typename F>
     TypeBuilder& field(const std::string& name, F T::*member) {
         if (existed_) return *this;
-        info_.fields.push_back({name, &fieldOps<F>(), [member](void* self) -> void* {
-                                    return &(static_cast<T*>(self)->*member);
-                                }});
+        info_.fields.push_back(
+            {name, &fieldOps<F>(), [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
         return *this;
     }
 
     /// Registers a method callable by NAME with no argument.
     template <typename R, typename C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const std::string& name, R (C::*fn)()) {
-        return addMethod<R>(name, "", [fn](T& self, const Value&, bool&) { return invoke<R>([&] { return (self.*fn)(); }); });
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const std::string& name, R (C::*fn)()) {
+        return addMethod<R>(name, "",
+                            [fn](T& self, const Value&, bool&) { return invoke<R>([&] { return (self.*fn)(); }); });
     }
     /// Registers a method callable by NAME with one argument.
     template <typename R, typename C, typename A>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& method(const std::string& name, R (C::*fn)(A)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const std::string& name, R (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
         return addMethod<R>(name, fieldOps<Arg>().typeName(), [fn, name](T& self, const Value& v, bool& ok) {
             auto arg = detail::argumentAs<Arg>(v, name);
@@ -158,8 +158,7 @@ public:
 
     /// Inherits the fields and methods of registered base B (register B first).
     template <typename B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& base(const std::string& name);
+    requires std::is_base_of_v<B, T> TypeBuilder& base(const std::string& name);
 
     TypeInfo& info() { return info_; }
 

@@ -40,8 +40,8 @@ EnumBuilder<E> Registry::enumeration(const std::string& name) {
 
 template <typename T>
 template <typename B>
-    requires std::is_base_of_v<B, T>
-TypeBuilder<T>& TypeBuilder<T>::base(const std::string& name) {
+requires std::is_base_of_v<B, T> TypeBuilder<T>
+&TypeBuilder<T>::base(const std::string& name) {
     if (existed_) return *this;
     const TypeInfo* b = Registry::global().find(name);
     if (!b || b->cppType != std::type_index(typeid(B))) {
@@ -52,9 +52,8 @@ TypeBuilder<T>& TypeBuilder<T>::base(const std::string& name) {
     info_.bases.insert(info_.bases.end(), b->bases.begin(), b->bases.end());
     for (const FieldInfo& f : b->fields) {
         auto access = f.access;
-        info_.fields.push_back({f.name, f.ops, [access](void* self) {
-                                    return access(static_cast<B*>(static_cast<T*>(self)));
-                                }});
+        info_.fields.push_back(
+            {f.name, f.ops, [access](void* self) { return access(static_cast<B*>(static_cast<T*>(self))); }});
     }
     for (const MethodInfo& m : b->methods) {
         MethodInfo copy = m;

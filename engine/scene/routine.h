@@ -64,8 +64,12 @@ struct NextFrame {
 };
 
 /// Waits SECONDS of scaled time (time scale 0 holds it).
-inline WaitSeconds wait(float seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds wait(float seconds) {
+    return WaitSeconds{seconds};
+}
 /// Waits until the next frame.
-inline NextFrame nextFrame() { return NextFrame{}; }
+inline NextFrame nextFrame() {
+    return NextFrame{};
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/scene/scene.h"
 
-#include "engine/scene/behaviour.h"
-
 #include <algorithm>
+
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 
@@ -75,6 +75,8 @@ std::unique_ptr<SceneObject> Scene::release(SceneObject& object) {
     return owned;
 }
 
-void Scene::removeRoot(SceneObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void Scene::removeRoot(SceneObject& o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 
 }  // namespace engine

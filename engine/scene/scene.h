@@ -1,10 +1,10 @@
 // A scene owns its objects. Only a live scene (the active one, or the persistent one) runs hooks.
 #pragma once
-#include "engine/scene/scene_object.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 

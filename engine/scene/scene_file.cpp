@@ -1,10 +1,10 @@
 #include "engine/scene/scene_file.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
-
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -42,7 +42,7 @@ int lineOf(const std::string& text, size_t byte) {
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
 }
 
-const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active",  "position", "rotation",
+const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
                              "scale", "components", "children", "prefab", "overrides"};
 
 bool knownKey(const std::string& key) {
@@ -72,8 +72,10 @@ void ContentLibrary::reportFieldErrors(ContentLibrary& lib, const std::string& f
                                        const ReadContext& ctx) {
     for (const std::string& e : ctx.errors) {
         size_t colon = e.find(": ");
-        if (colon == std::string::npos) lib.error(file, path, ctx.where, e);
-        else lib.error(file, path, e.substr(0, colon), e.substr(colon + 2));
+        if (colon == std::string::npos)
+            lib.error(file, path, ctx.where, e);
+        else
+            lib.error(file, path, e.substr(0, colon), e.substr(colon + 2));
     }
 }
 
@@ -199,7 +201,8 @@ bool ContentLibrary::buildFromJson(const Json& doc, const std::string& file, Sce
     return errors_.size() == before;
 }
 
-SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath) {
+SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject* parent,
+                                          const std::string& parentPath) {
     const std::string& file = b.relativeFile.empty() ? b.file : b.relativeFile;
     if (!def.is_object()) {
         error(file, parentPath, "", "an object definition must be a JSON object");
@@ -234,8 +237,10 @@ SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject
     if (readInto("tag", tag)) o.setTag(tag);
     int32_t layer = 0;
     if (readInto("layer", layer)) {
-        if (layer < 0 || layer > 31) error(file, path, "layer", "a layer is 0..31");
-        else o.setLayer(layer);
+        if (layer < 0 || layer > 31)
+            error(file, path, "layer", "a layer is 0..31");
+        else
+            o.setLayer(layer);
     }
     Vec3 v;
     if (readInto("position", v)) o.transform().setLocalPosition(v);
@@ -246,7 +251,8 @@ SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject
     if (readInto("active", active) && !active) o.setActive(false);
     if (def.contains("components")) readComponents(b, def["components"], o, path, nullptr);
     if (def.contains("children")) {
-        if (!def["children"].is_array()) error(file, path, "children", "expected a list of objects");
+        if (!def["children"].is_array())
+            error(file, path, "children", "expected a list of objects");
         else
             for (const Json& c : def["children"]) createObject(b, c, &o, path);
     }
@@ -318,7 +324,8 @@ bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* pa
     b.relativeFile = outerFile;
     loadingPrefabs_.erase(name);
     if (out && def.contains("children")) {
-        if (!def["children"].is_array()) error(file, out->path(), "children", "expected a list of objects");
+        if (!def["children"].is_array())
+            error(file, out->path(), "children", "expected a list of objects");
         else
             for (const Json& c : def["children"]) createObject(b, c, out, out->path());
     }
@@ -352,8 +359,10 @@ void ContentLibrary::readComponents(Build& b, const Json& list, SceneObject& obj
         for (auto& [key, value] : fields.items()) {
             std::string fieldName = typeName + "." + key;
             if (key == "enabled") {
-                if (value.is_boolean()) component->setEnabled(value.get<bool>());
-                else error(file, path, fieldName, "expected true or false");
+                if (value.is_boolean())
+                    component->setEnabled(value.get<bool>());
+                else
+                    error(file, path, fieldName, "expected true or false");
                 continue;
             }
             const FieldInfo* f = type->field(key);

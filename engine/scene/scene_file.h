@@ -1,14 +1,14 @@
 // Scene and prefab files: JSON read through the type registry, in two passes (create objects and set
 // fields, then resolve references), so a reference may point at an object later in the file.
 #pragma once
-#include "engine/scene/field_traits.h"
-#include "engine/scene/scene_manager.h"
-
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/scene/field_traits.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 

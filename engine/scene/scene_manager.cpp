@@ -1,8 +1,8 @@
 #include "engine/scene/scene_manager.h"
 
-#include "engine/core/log.h"
-
 #include <algorithm>
+
+#include "engine/core/log.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/scene/scene_object.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-
-#include <algorithm>
 
 namespace engine {
 
@@ -11,7 +11,9 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::engine() const { return scene_->engine(); }
+Engine& SceneObject::engine() const {
+    return scene_->engine();
+}
 
 void SceneObject::setLayer(int32_t layer) {
     if (layer < 0 || layer > 31) {
@@ -25,7 +27,9 @@ std::string SceneObject::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-bool SceneObject::isRemoving(const Behaviour& b) { return b.removing_; }
+bool SceneObject::isRemoving(const Behaviour& b) {
+    return b.removing_;
+}
 
 void SceneObject::setActive(bool on) {
     if (activeSelf_ == on) return;

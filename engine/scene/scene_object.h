@@ -1,13 +1,13 @@
 // Scene objects: a named node with tag, layer, active flag, transform, children and behaviours.
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/value.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 // One time-sorted queue serves delayed calls, routine wake-ups and delayed removals.
 #pragma once
-#include "engine/scene/ref.h"
-
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+#include "engine/scene/ref.h"
 
 namespace engine {
 
@@ -28,7 +28,8 @@ class TimerQueue {
 public:
     /// Adds an entry; its sequence number keeps equal due times in scheduling order.
     void push(TimerEntry entry);
-    /// Pops every entry due at NOW that was scheduled before this pass began (or re-armed by it), in (due, sequence) order.
+    /// Pops every entry due at NOW that was scheduled before this pass began (or re-armed by it), in (due, sequence)
+    /// order.
     template <typename Handler>
     void runDue(double now, Handler&& handle) {
         const uint64_t limit = nextSequence_;

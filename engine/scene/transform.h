@@ -1,9 +1,9 @@
 // Position, rotation and scale of a scene object, local to its parent; world values are derived on demand.
 #pragma once
+#include <string_view>
+
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
-
-#include <string_view>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 // A dynamic value: the one argument of a method called by name, a message, a button binding or a scenario call.
 #pragma once
-#include "engine/scene/ref.h"
-
 #include <cstdint>
 #include <string>
 #include <variant>
+
+#include "engine/scene/ref.h"
 
 namespace engine {
 

@@ -20,7 +20,6 @@ namespace game::frontend {
 
 using namespace engine::checked;  // at, live, liveAt, report…, who
 
-
 /// Shows or hides the object in FIELD of OWNER; an empty handle is logged and skipped.
 void setShown(const engine::Ref<engine::SceneObject>& object, bool on, const engine::Behaviour& owner,
               std::string_view field);

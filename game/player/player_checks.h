@@ -1,12 +1,12 @@
 // Checked access to the scene data of the player behaviours, through the engine's helpers. Frame steps check the
 // same data every frame, so each behaviour reports each field once, not sixty times a second.
 #pragma once
-#include "engine/scene/behaviour.h"
-#include "engine/scene/checked.h"
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "engine/scene/behaviour.h"
+#include "engine/scene/checked.h"
 
 namespace game::player {
 

@@ -1,11 +1,11 @@
 // Where the player and launcher reach into the other subsystems: the level controller and its spawner, the
 // targets, the traffic pools and the mesh shatterer. Only this file knows their types.
 #pragma once
+#include <vector>
+
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 #include "game/level/GamePlay.h"
-
-#include <vector>
 
 namespace game::player {
 

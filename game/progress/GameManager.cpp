@@ -31,10 +31,14 @@ void GameManager::onCreate() {
 
 const char* modeSceneName(int32_t mode) {
     switch (mode) {
-        case 1: return "FlyStrike";
-        case 2: return "TankMode";
-        case 3: return "WaterStrike";
-        default: return "Destruction";
+        case 1:
+            return "FlyStrike";
+        case 2:
+            return "TankMode";
+        case 3:
+            return "WaterStrike";
+        default:
+            return "Destruction";
     }
 }
 

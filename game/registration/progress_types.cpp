@@ -3,6 +3,8 @@
 
 namespace game {
 
-void registerProgressTypes(engine::Registry& registry) { registry.add<GameManager>("GameManager"); }
+void registerProgressTypes(engine::Registry& registry) {
+    registry.add<GameManager>("GameManager");
+}
 
 }  // namespace game

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the scene loader: it must report errors, never crash or leak.
-#include "engine/scene/engine.h"
-#include "engine/scene/scene_file.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "engine/scene/engine.h"
+#include "engine/scene/scene_file.h"
 
 namespace {
 
@@ -13,7 +13,9 @@ enum class FuzzKind { A, B };
 struct FuzzRecord {
     int32_t n = 0;
     engine::Ref<engine::SceneObject> at;
-    static void describe(engine::TypeBuilder<FuzzRecord>& t) { t.field("n", &FuzzRecord::n).field("at", &FuzzRecord::at); }
+    static void describe(engine::TypeBuilder<FuzzRecord>& t) {
+        t.field("n", &FuzzRecord::n).field("at", &FuzzRecord::at);
+    }
 };
 
 struct FuzzProbe : engine::Behaviour {

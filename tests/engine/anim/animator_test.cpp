@@ -1,13 +1,15 @@
 // The animator: the damped float against the critically damped spring, parameters in declaration order,
 // unknown and mistyped names, triggers, states chosen by parameters with their events, and scene data.
 #include "engine/anim/animator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "engine/anim/clip_player.h"
 #include "engine/anim/register_anim_types.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
 
 using namespace engine;
 using Type = AnimatorParameterType;

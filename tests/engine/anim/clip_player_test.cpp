@@ -1,14 +1,16 @@
 // The clip player: how long clips play at their speed, switching, stopping, cross-fades, unknown names,
 // playing on activation, and events sent as the clip passes them.
 #include "engine/anim/clip_player.h"
-#include "engine/anim/register_anim_types.h"
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
+
+#include "engine/anim/register_anim_types.h"
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 using namespace engine;
 

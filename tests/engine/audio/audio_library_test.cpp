@@ -1,16 +1,18 @@
 // The clip library: synthesised recipes (length, determinism, loop seams, name variants), unknown names,
 // and WAV files.
 #include "engine/audio/audio_library.h"
-#include "engine/audio/clip_synth.h"
-#include "engine/core/log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <unistd.h>
+
+#include "engine/audio/clip_synth.h"
+#include "engine/core/log.h"
 
 using namespace engine;
 

@@ -1,13 +1,14 @@
 // Shared set-up for the audio tests: an engine with the Audio service and clips of known shape.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/register_audio_types.h"
 #include "engine/core/log.h"
-
-#include <cmath>
-#include <gtest/gtest.h>
-#include <vector>
 
 namespace audiotest {
 

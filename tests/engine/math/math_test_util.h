@@ -1,16 +1,18 @@
 // Shared assertions for the math tests: componentwise closeness with a readable failure message.
 #pragma once
-#include "engine/math/quat.h"
-#include "engine/math/vec.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+
 namespace engine {
 
-inline std::ostream& operator<<(std::ostream& os, Vec2 v) { return os << "(" << v.x << ", " << v.y << ")"; }
+inline std::ostream& operator<<(std::ostream& os, Vec2 v) {
+    return os << "(" << v.x << ", " << v.y << ")";
+}
 inline std::ostream& operator<<(std::ostream& os, Vec3 v) {
     return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }

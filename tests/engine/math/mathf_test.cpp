@@ -8,11 +8,26 @@
 using namespace engine;
 
 TEST(Mathf, RoundHalfEvenTiesGoToTheEvenNeighbour) {
-    struct Case { float in; float out; };
+    struct Case {
+        float in;
+        float out;
+    };
     const Case cases[] = {
-        {2.5f, 2.0f},   {3.5f, 4.0f},   {-2.5f, -2.0f}, {-3.5f, -4.0f}, {0.5f, 0.0f},
-        {1.5f, 2.0f},   {-0.5f, 0.0f},  {-1.5f, -2.0f}, {2.4999998f, 2.0f}, {2.5000002f, 3.0f},
-        {-1.2f, -1.0f}, {-1.7f, -2.0f}, {0.0f, 0.0f},   {7.0f, 7.0f},   {8388607.5f, 8388608.0f},
+        {2.5f, 2.0f},
+        {3.5f, 4.0f},
+        {-2.5f, -2.0f},
+        {-3.5f, -4.0f},
+        {0.5f, 0.0f},
+        {1.5f, 2.0f},
+        {-0.5f, 0.0f},
+        {-1.5f, -2.0f},
+        {2.4999998f, 2.0f},
+        {2.5000002f, 3.0f},
+        {-1.2f, -1.0f},
+        {-1.7f, -2.0f},
+        {0.0f, 0.0f},
+        {7.0f, 7.0f},
+        {8388607.5f, 8388608.0f},
         {16777216.0f, 16777216.0f},
     };
     for (const Case& c : cases) {
@@ -30,7 +45,9 @@ TEST(Mathf, RoundToIntSaturatesInsteadOfOverflowing) {
 }
 
 TEST(Mathf, RepeatAndPingPongWrap) {
-    struct Case { float t, length, repeat, pingPong; };
+    struct Case {
+        float t, length, repeat, pingPong;
+    };
     const Case cases[] = {
         {0.0f, 2.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 1.0f, 1.0f},  {2.0f, 2.0f, 0.0f, 2.0f},
         {3.0f, 2.0f, 1.0f, 1.0f}, {4.0f, 2.0f, 0.0f, 0.0f},  {5.5f, 2.0f, 1.5f, 1.5f},
@@ -46,10 +63,12 @@ TEST(Mathf, RepeatAndPingPongWrap) {
 }
 
 TEST(Mathf, DeltaAngleIsTheShortSignedTurn) {
-    struct Case { float a, b, delta; };
+    struct Case {
+        float a, b, delta;
+    };
     const Case cases[] = {
-        {0, 90, 90},    {0, 270, -90},  {350, 10, 20},  {10, 350, -20}, {0, 180, 180},
-        {180, 0, 180},  {0, -180, 180}, {720, 30, 30},  {-45, 45, 90},  {90, 90, 0},
+        {0, 90, 90},   {0, 270, -90},  {350, 10, 20}, {10, 350, -20}, {0, 180, 180},
+        {180, 0, 180}, {0, -180, 180}, {720, 30, 30}, {-45, 45, 90},  {90, 90, 0},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(deltaAngle(c.a, c.b), c.delta) << c.a << " -> " << c.b;
 }

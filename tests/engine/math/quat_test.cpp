@@ -1,21 +1,25 @@
 #include "engine/math/quat.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/math/random.h"
 #include "tests/engine/math/math_test_util.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 using mathtest::near;
 using mathtest::sameRotation;
 
 TEST(Quat, EulerFollowsTheAxisConventions) {
-    struct Case { Vec3 euler; Vec3 in; Vec3 out; };
+    struct Case {
+        Vec3 euler;
+        Vec3 in;
+        Vec3 out;
+    };
     const Case cases[] = {
         {{0, 90, 0}, Vec3::forward(), Vec3::right()},  // yaw right
         {{90, 0, 0}, Vec3::forward(), Vec3::down()},   // pitch down
         {{-90, 0, 0}, Vec3::forward(), Vec3::up()},
-        {{0, 0, 90}, Vec3::up(), Vec3::left()},        // roll
+        {{0, 0, 90}, Vec3::up(), Vec3::left()},  // roll
         {{0, 0, 90}, Vec3::forward(), Vec3::forward()},
         // Order: roll first, then pitch, then yaw. Each case below differs if the order is wrong.
         {{90, 90, 0}, Vec3::forward(), Vec3::down()},
@@ -26,9 +30,9 @@ TEST(Quat, EulerFollowsTheAxisConventions) {
     };
     for (const Case& c : cases)
         EXPECT_TRUE(near(Quat::euler(c.euler) * c.in, c.out)) << "euler" << c.euler << " * " << c.in;
-    EXPECT_TRUE(sameRotation(Quat::euler(30, 40, 50), Quat::angleAxis(40, Vec3::up()) *
-                                                          Quat::angleAxis(30, Vec3::right()) *
-                                                          Quat::angleAxis(50, Vec3::forward())));
+    EXPECT_TRUE(sameRotation(
+        Quat::euler(30, 40, 50),
+        Quat::angleAxis(40, Vec3::up()) * Quat::angleAxis(30, Vec3::right()) * Quat::angleAxis(50, Vec3::forward())));
 }
 
 TEST(Quat, EulerAnglesRoundTrip) {
@@ -59,8 +63,8 @@ TEST(Quat, EulerAnglesRebuildTheRotationEvenAtGimbalLock) {
             }
     Random rng(7);
     for (int i = 0; i < 500; ++i) {
-        const Quat q = normalized(Quat{rng.range(-1.f, 1.f), rng.range(-1.f, 1.f), rng.range(-1.f, 1.f),
-                                       rng.range(-1.f, 1.f)});
+        const Quat q =
+            normalized(Quat{rng.range(-1.f, 1.f), rng.range(-1.f, 1.f), rng.range(-1.f, 1.f), rng.range(-1.f, 1.f)});
         EXPECT_TRUE(sameRotation(Quat::euler(q.eulerAngles()), q, 1e-4f)) << q;
     }
 }
@@ -102,10 +106,12 @@ TEST(Quat, AngleBetweenRotations) {
 }
 
 TEST(Quat, LookRotationPointsForwardAndKeepsUpUpright) {
-    struct Case { Vec3 forward, up; };
+    struct Case {
+        Vec3 forward, up;
+    };
     const Case cases[] = {
-        {Vec3::forward(), Vec3::up()},  {Vec3::right(), Vec3::up()},   {Vec3::back(), Vec3::up()},
-        {Vec3{1, 1, 1}, Vec3::up()},    {Vec3{0, -3, 1}, Vec3::up()},  {Vec3{2, 0, 0}, Vec3{0, 1, 1}},
+        {Vec3::forward(), Vec3::up()},    {Vec3::right(), Vec3::up()},  {Vec3::back(), Vec3::up()},
+        {Vec3{1, 1, 1}, Vec3::up()},      {Vec3{0, -3, 1}, Vec3::up()}, {Vec3{2, 0, 0}, Vec3{0, 1, 1}},
         {Vec3::forward(), Vec3::right()},
     };
     for (const Case& c : cases) {
@@ -141,13 +147,21 @@ TEST(Quat, LookRotationDegenerateInputs) {
 }
 
 TEST(Quat, FromToRotationIsTheShortestTurn) {
-    struct Case { Vec3 from, to; };
+    struct Case {
+        Vec3 from, to;
+    };
     const Case cases[] = {
-        {Vec3::forward(), Vec3::right()}, {Vec3{2, 0, 0}, Vec3{0, 0, 7}}, {Vec3{1, 2, 3}, Vec3{-3, 1, 0.5f}},
-        {Vec3::up(), Vec3::up() * 3.0f},  {Vec3::forward(), Vec3::back()}, {Vec3::up(), Vec3::down()},
-        {Vec3{3, 0, 0}, Vec3{-1, 0, 0}},  {Vec3{1, 1, 1}, Vec3{-2, -2, -2}},
+        {Vec3::forward(), Vec3::right()},
+        {Vec3{2, 0, 0}, Vec3{0, 0, 7}},
+        {Vec3{1, 2, 3}, Vec3{-3, 1, 0.5f}},
+        {Vec3::up(), Vec3::up() * 3.0f},
+        {Vec3::forward(), Vec3::back()},
+        {Vec3::up(), Vec3::down()},
+        {Vec3{3, 0, 0}, Vec3{-1, 0, 0}},
+        {Vec3{1, 1, 1}, Vec3{-2, -2, -2}},
         // Nearly opposite, off-axis: the cross product is mostly rounding noise here.
-        {Vec3{1, 0, 0}, Vec3{-1, 1e-4f, 0}}, {Vec3{1, 2, 3}, Vec3{-1.0001f, -2, -3}},
+        {Vec3{1, 0, 0}, Vec3{-1, 1e-4f, 0}},
+        {Vec3{1, 2, 3}, Vec3{-1.0001f, -2, -3}},
         {Vec3{0.3f, -0.7f, 0.2f}, Vec3{-0.3f, 0.70001f, -0.2f}},
     };
     for (const Case& c : cases) {

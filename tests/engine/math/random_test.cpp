@@ -1,12 +1,12 @@
 #include "engine/math/random.h"
 
-#include "tests/engine/math/math_test_util.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+#include "tests/engine/math/math_test_util.h"
 
 using namespace engine;
 
@@ -21,7 +21,10 @@ std::vector<uint32_t> draw(Random& rng, int n) {
 TEST(Random, SequenceIsPinnedForEveryPlatform) {
     // Recorded replays and seeded levels depend on these exact numbers; they were checked against an
     // independent model of xoshiro128** seeded by splitmix64. Changing them breaks every saved seed.
-    struct Case { uint32_t seed; uint32_t first[4]; };
+    struct Case {
+        uint32_t seed;
+        uint32_t first[4];
+    };
     const Case cases[] = {
         {1, {0x650941bau, 0x54d30301u, 0x25d2f321u, 0x3fabdca9u}},
         {0, {0xdec9045du, 0x9a089d75u, 0xab77d362u, 0xc3e16405u}},
@@ -54,7 +57,9 @@ TEST(Random, SameSeedSameSequence) {
 
 TEST(Random, IntRangeExcludesMaxAndCoversEverythingElse) {
     Random rng(5);
-    struct Case { int32_t min, max; };
+    struct Case {
+        int32_t min, max;
+    };
     const Case cases[] = {{0, 2}, {-3, 4}, {10, 11}, {-7, -2}};
     for (const Case& c : cases) {
         std::vector<int> hits(static_cast<size_t>(c.max - c.min), 0);
@@ -79,7 +84,9 @@ TEST(Random, IntRangeExcludesMaxAndCoversEverythingElse) {
 
 TEST(Random, FloatsStayInsideTheirInclusiveBounds) {
     Random rng(11);
-    struct Case { float min, max; };
+    struct Case {
+        float min, max;
+    };
     const Case cases[] = {{0.0f, 1.0f}, {0.1f, 0.3f}, {-2.0f, -1.5f}, {5.0f, -5.0f}, {3.0f, 3.0f}, {1e6f, 1e6f + 1}};
     for (const Case& c : cases) {
         const float lo = std::fmin(c.min, c.max), hi = std::fmax(c.min, c.max);

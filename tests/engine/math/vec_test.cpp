@@ -1,8 +1,8 @@
 #include "engine/math/vec.h"
 
-#include "tests/engine/math/math_test_util.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/engine/math/math_test_util.h"
 
 using namespace engine;
 using mathtest::near;
@@ -41,7 +41,10 @@ TEST(Vec, NormalizedIsUnitOrZero) {
 }
 
 TEST(Vec, AngleInDegrees) {
-    struct Case { Vec3 a, b; float deg; };
+    struct Case {
+        Vec3 a, b;
+        float deg;
+    };
     const Case cases[] = {
         {Vec3::right(), Vec3::up(), 90},
         {Vec3::right(), Vec3::left(), 180},

@@ -1,5 +1,10 @@
 // A scene with a physics world, built in code and stepped with the engine's fixed physics step.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_mover.h"
@@ -11,10 +16,6 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/engine.h"
-
-#include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 namespace engine::testing {
 

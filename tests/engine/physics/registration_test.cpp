@@ -1,7 +1,7 @@
 // The registered physics types, as scene files and scenarios reach them.
-#include "physics_test_support.h"
-
 #include <set>
+
+#include "physics_test_support.h"
 
 namespace engine::testing {
 namespace {

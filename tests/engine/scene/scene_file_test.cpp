@@ -1,11 +1,11 @@
 #include "engine/scene/scene_file.h"
 
-#include "engine/core/log.h"
-#include "engine/scene/engine.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/scene/engine.h"
 
 namespace {
 
@@ -16,7 +16,9 @@ enum class FileMood { Calm, Angry };
 struct FileRecord {
     int32_t a = 0;
     Ref<SceneObject> where;
-    static void describe(TypeBuilder<FileRecord>& t) { t.field("a", &FileRecord::a).field("where", &FileRecord::where); }
+    static void describe(TypeBuilder<FileRecord>& t) {
+        t.field("a", &FileRecord::a).field("where", &FileRecord::where);
+    }
 };
 
 struct FileProbe : Behaviour {
@@ -56,8 +58,9 @@ protected:
         r.enumeration<FileMood>("FileMood").value("Calm", FileMood::Calm).value("Angry", FileMood::Angry);
         r.record<FileRecord>("FileRecord");
         r.add<FileProbe>("FileProbe");
-        root = std::filesystem::temp_directory_path() / ("fp_content_" + std::to_string(::getpid()) + "_" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            std::filesystem::temp_directory_path() / ("fp_content_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "prefabs");
     }
@@ -79,7 +82,8 @@ TEST_F(SceneFileTest, ReadsEveryKindOfFieldAndResolvesReferencesInAnyOrder) {
                          "targets": ["@Level1", "@Player/Camera"], "offset": [1, 2, 3], "mesh": "box"}],
          "children": [{"name": "Camera", "active": false}]},
         {"name": "Level1", "children": [{"name": "Spawner", "components": [{"type": "FileProbe", "mood": 1}]}]}
-    ]})", "inline.json", scene))
+    ]})",
+                                  "inline.json", scene))
         << (lib.errors().empty() ? "" : lib.errors()[0].text());
     SceneObject* player = scene.find("Player");
     ASSERT_NE(player, nullptr);
@@ -114,7 +118,8 @@ TEST_F(SceneFileTest, EveryErrorOfAFileIsReportedWithFileObjectAndField) {
                                       "target": "@Missing/Thing", "list": [1, "x"]}]},
         {"name": "B", "colour": 1, "prefab_": 2},
         {"prefab": "absent", "name": "C"}
-    ]})", "bad.json", scene));
+    ]})",
+                                   "bad.json", scene));
     std::vector<std::string> texts;
     for (auto& e : lib.errors()) texts.push_back(e.text());
     const char* expected[] = {"bad.json: A: NoSuchType: unknown component type",
@@ -145,14 +150,16 @@ TEST_F(SceneFileTest, MalformedJsonGivesTheLine) {
 }
 
 TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndRelativeReferencesAndCycleIsAnError) {
-    write("prefabs/tank.json", R"({"name": "tank", "components": [{"type": "FileProbe", "count": 1, "target": "@Turret"}],
+    write("prefabs/tank.json",
+          R"({"name": "tank", "components": [{"type": "FileProbe", "count": 1, "target": "@Turret"}],
                                    "children": [{"name": "Turret"}]})");
     write("prefabs/loop.json", R"({"name": "loop", "children": [{"prefab": "loop", "name": "inner"}]})");
     ContentLibrary lib(engine, root);
     Scene scene(engine, "S", -1);
     ASSERT_TRUE(lib.buildFromText(R"({"name": "S", "objects": [
         {"prefab": "tank", "name": "Tank1", "position": [10, 0, 40], "overrides": {"FileProbe": {"count": 2}},
-         "children": [{"name": "Flag"}]}]})", "s.json", scene))
+         "children": [{"name": "Flag"}]}]})",
+                                  "s.json", scene))
         << lib.errors()[0].text();
     SceneObject* tank = scene.find("Tank1");
     ASSERT_NE(tank, nullptr);

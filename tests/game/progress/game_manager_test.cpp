@@ -1,9 +1,8 @@
-#include "game/progress/GameManager.h"
+#include <gtest/gtest.h>
 
 #include "engine/scene/engine.h"
+#include "game/progress/GameManager.h"
 #include "game/register_game_types.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,8 +54,8 @@ TEST_F(GameManagerTest, GlobalsSurviveSceneLoads) {
 }
 
 TEST(ModeScene, EveryNumberOutsideOneToThreeLeadsToDestruction) {
-    const std::pair<int, const char*> cases[] = {{1, "FlyStrike"},    {2, "TankMode"},    {3, "WaterStrike"},
-                                                 {4, "Destruction"},  {0, "Destruction"}, {5, "Destruction"},
+    const std::pair<int, const char*> cases[] = {{1, "FlyStrike"},   {2, "TankMode"},    {3, "WaterStrike"},
+                                                 {4, "Destruction"}, {0, "Destruction"}, {5, "Destruction"},
                                                  {-1, "Destruction"}};
     for (auto [mode, scene] : cases) EXPECT_STREQ(game::modeSceneName(mode), scene) << mode;
 }
