@@ -10,6 +10,25 @@ int usageError(const std::string& message) {
               << "Run 'firingpoint --help' for the options.\n";
     return 2;
 }
+
+// "1280x720" into WIDTH and HEIGHT; false when TEXT is no size.
+bool parseSize(const std::string& text, int32_t& width, int32_t& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    try {
+        size_t used = 0;
+        const int w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const int h = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+        if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 }  // namespace
 
 int parseCommandLine(int argc, char** argv, RunOptions& out) {
@@ -38,6 +57,17 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     cli.add_option("--platform", out.platform, "the platform the game believes it runs on: desktop, android or ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     cli.add_flag("--autoplay", out.autoplay, "the autopilot confirms dialogs, aims at hostile targets and fires");
+    std::string window;
+    auto* windowOption = cli.add_option("--window", window, "the window's size, WIDTHxHEIGHT (default 1280x720)");
+    auto* fullscreen = cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
+    cli.add_flag("--debug-draw", out.debugDraw, "draw the colliders as wireframes over the scene");
+    auto* screenshot = cli.add_option("--screenshot", out.screenshot,
+                                      "run the frames at the fixed frame time, draw the last one into this PNG file "
+                                      "and exit (no display needed)");
+    auto* headless = cli.get_option("--headless");
+    screenshot->excludes(headless);
+    fullscreen->excludes(headless);
+    fullscreen->excludes(screenshot);
 
     auto* scenario = cli.add_subcommand("scenario", "run scenario scripts; prints \"N passed, M failed\"");
     scenario->add_option("files", out.files, "scenario files")->required()->check(CLI::ExistingFile);
@@ -57,6 +87,9 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     if (check->parsed()) out.command = Command::CheckContent;
     if (describe->parsed()) out.command = Command::Describe;
 
+    if (windowOption->count() && !parseSize(window, out.windowWidth, out.windowHeight))
+        return usageError("--window: expected WIDTHxHEIGHT such as 1280x720, each 1 to 16384");
+    if (screenshot->count() && out.screenshot.empty()) return usageError("--screenshot: needs a file name");
     if (frames->count() && out.frames < 0) return usageError("--frames: must be 0 or more");
     if (seconds->count() && !(out.seconds >= 0)) return usageError("--seconds: must be 0 or more");
     if (!(out.dt >= 0.0001f && out.dt <= 1.f)) return usageError("--dt: must be between 0.0001 and 1");

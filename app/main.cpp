@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "app/desktop/desktop_runner.h"
 #include "app/headless_runner.h"
 #include "app/run_options.h"
 #include "app/scenario_runner.h"
@@ -20,8 +19,7 @@ int main(int argc, char** argv) {
         case app::Command::Play:
             break;
     }
-    if (!options.headless) {
-        std::puts("firingpoint: the desktop window is not built yet; running the headless game loop instead.");
-    }
+    if (!options.screenshot.empty()) return app::runScreenshot(options);
+    if (!options.headless) return app::runDesktop(options);
     return app::runHeadless(options);
 }

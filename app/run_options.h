@@ -24,6 +24,11 @@ struct RunOptions {
     std::string ads = "ready";  // --ads ready|none|skip|fail
     std::string platform = "desktop";
     bool autoplay = false;
+    int32_t windowWidth = 1280;  // --window WxH: the window's (or screenshot's) size in pixels
+    int32_t windowHeight = 720;
+    bool fullscreen = false;
+    bool debugDraw = false;          // collider wireframes over the scene
+    std::string screenshot;          // --screenshot FILE.png
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE
 };

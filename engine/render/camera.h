@@ -31,7 +31,7 @@ public:
     float priority = 0.f;  // higher draws later; the highest is the view
     CameraClear clearMode = CameraClear::Sky;
     Color clearColour{0.19f, 0.3f, 0.47f, 1.f};
-    int32_t cullingMask = -1;  // one bit per layer drawn
+    int32_t cullingMask = -1;               // one bit per layer drawn
     Vec4 viewportRect{0.f, 0.f, 1.f, 1.f};  // x, y, width, height of the part of the screen it draws to, 0..1
 
     /// Width over height of the part of the screen it draws to.
