@@ -8,7 +8,7 @@
 namespace app {
 
 // Coalesces a frame's store writes into one atomic save at the end of the frame.
-class GameHost::Saver : public engine::Subsystem {
+class GameHost::Saver : public engine::FrameService {
 public:
     explicit Saver(engine::ProgressStore& store) : store_(store) {}
     void endFrame(engine::Engine&) override { store_.flush(); }
@@ -44,7 +44,7 @@ GameHost::GameHost(const HostOptions& options)
     store_->setCoalescing(true);
     engine::setProgress(store_.get());
     saver_ = std::make_unique<Saver>(*store_);
-    engine_.addSubsystem(*saver_);
+    engine_.addFrameService(*saver_);
 
     game::registerGameTypes(engine_.registry());
     engine_.scenes().addSource(content_);
@@ -52,7 +52,7 @@ GameHost::GameHost(const HostOptions& options)
 
 GameHost::~GameHost() {
     store_->flush();
-    engine_.removeSubsystem(*saver_);
+    engine_.removeFrameService(*saver_);
     engine::setProgress(nullptr);
     services_.reset();  // services leave the engine before it goes
 }
