@@ -8,8 +8,8 @@
 #include "engine/platform/file_system.h"
 #include "engine/platform/progress_store.h"
 #include "engine/runtime/engine_services.h"
+#include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/scene_file.h"
 
 namespace app {
 

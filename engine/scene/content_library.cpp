@@ -1,4 +1,4 @@
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 
 #include <fstream>
 #include <sstream>
