@@ -187,7 +187,8 @@ bool ContentLibrary::buildFromJson(const Json& doc, const std::string& file, Sce
         return false;
     }
     for (auto& [key, v] : doc.items())
-        if (key != "name" && key != "objects") error(file, "", key, "unknown key of a scene");
+        if (key != "name" && key != "objects" && key != "physics") error(file, "", key, "unknown key of a scene");
+    if (doc.contains("physics")) readPhysics(doc["physics"], file, scene.physics());
     Build b{file, scene, {}, nullptr, {}};
     if (doc.contains("objects")) {
         const Json& objects = doc["objects"];
@@ -199,6 +200,43 @@ bool ContentLibrary::buildFromJson(const Json& doc, const std::string& file, Sce
     }
     resolve(b);
     return errors_.size() == before;
+}
+
+// "physics": {"gravity": [x, y, z], "ignoreCollision": [[a, b], …]}: every pair listed does not collide.
+void ContentLibrary::readPhysics(const Json& def, const std::string& file, ScenePhysics& out) {
+    if (!def.is_object()) {
+        error(file, "", "physics", "expected an object with \"gravity\" and \"ignoreCollision\"");
+        return;
+    }
+    for (auto& [key, v] : def.items())
+        if (key != "gravity" && key != "ignoreCollision") error(file, "", "physics." + key, "unknown physics setting");
+    if (def.contains("gravity")) {
+        ReadContext ctx;
+        ctx.where = "physics.gravity";
+        Vec3 g;
+        if (FieldTraits<Vec3>::read(g, def["gravity"], ctx))
+            out.gravity = g;
+        else
+            reportFieldErrors(*this, file, "", ctx);
+    }
+    if (!def.contains("ignoreCollision")) return;
+    const Json& pairs = def["ignoreCollision"];
+    if (!pairs.is_array()) {
+        error(file, "", "physics.ignoreCollision", "expected a list of layer pairs [a, b]");
+        return;
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Json& p = pairs[i];
+        auto isLayer = [](const Json& j) {
+            return j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() <= 31;
+        };
+        if (!p.is_array() || p.size() != 2 || !isLayer(p[0]) || !isLayer(p[1])) {
+            error(file, "", "physics.ignoreCollision[" + std::to_string(i) + "]",
+                  "expected a pair of layers [a, b], each 0..31");
+            continue;
+        }
+        out.setLayerCollision(p[0].get<int32_t>(), p[1].get<int32_t>(), false);
+    }
 }
 
 SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject* parent,

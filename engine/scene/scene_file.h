@@ -15,6 +15,7 @@ namespace engine {
 class Engine;
 class Scene;
 class SceneObject;
+struct ScenePhysics;
 
 /// One problem in a content file: where it is and what is wrong.
 struct ContentError {
@@ -61,6 +62,7 @@ private:
     void readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path,
                         const Json* overrides);
     void resolve(Build& b);
+    void readPhysics(const Json& def, const std::string& file, ScenePhysics& out);
     static void reportFieldErrors(ContentLibrary& lib, const std::string& file, const std::string& path,
                                   const ReadContext& ctx);
     void error(const std::string& file, const std::string& object, const std::string& field, const std::string& msg,

@@ -137,6 +137,38 @@ TEST_F(SceneFileTest, EveryErrorOfAFileIsReportedWithFileObjectAndField) {
     }
 }
 
+TEST_F(SceneFileTest, ASceneCarriesItsPhysicsSettingsAndBadOnesAreNamed) {
+    ContentLibrary lib(engine, root);
+    Scene scene(engine, "S", -1);
+    ASSERT_TRUE(lib.buildFromText(R"({"name": "S", "physics": {"gravity": [0, -5, 0],
+        "ignoreCollision": [[16, 16], [16, 19], [20, 19]]}, "objects": []})",
+                                  "s.json", scene));
+    EXPECT_EQ(scene.physics().gravity, (Vec3{0, -5, 0}));
+    EXPECT_FALSE(scene.physics().layersCollide(16, 16));
+    EXPECT_FALSE(scene.physics().layersCollide(19, 16));
+    EXPECT_FALSE(scene.physics().layersCollide(19, 20));
+    EXPECT_TRUE(scene.physics().layersCollide(16, 17));
+    EXPECT_TRUE(scene.physics().layersCollide(19, 19));
+
+    Scene bad(engine, "B", -1);
+    EXPECT_FALSE(lib.buildFromText(R"({"name": "B", "physics": {"gravity": [0, 1], "drag": 2,
+        "ignoreCollision": [[16, 32], [16], "16-19", [2, 3]]}})",
+                                   "b.json", bad));
+    std::vector<std::string> texts;
+    for (auto& e : lib.errors()) texts.push_back(e.text());
+    const char* expected[] = {"b.json: physics.gravity: expected [x, y, z]", "b.json: physics.drag: unknown",
+                              "b.json: physics.ignoreCollision[0]: expected a pair of layers",
+                              "b.json: physics.ignoreCollision[1]: expected a pair of layers",
+                              "b.json: physics.ignoreCollision[2]: expected a pair of layers"};
+    for (const char* want : expected) {
+        bool found = false;
+        for (auto& t : texts) found = found || t.find(want) != std::string::npos;
+        EXPECT_TRUE(found) << "missing: " << want;
+    }
+    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_FALSE(bad.physics().layersCollide(2, 3)) << "the good pairs still count";
+}
+
 TEST_F(SceneFileTest, MalformedJsonGivesTheLine) {
     write("scenes/Broken.json", "{\"name\": \"Broken\",\n \"objects\": [\n {\"name\": }\n]}");
     ContentLibrary lib(engine, root);
