@@ -16,6 +16,7 @@ class Engine;
 class Scene;
 class SceneObject;
 struct ScenePhysics;
+class Behaviour;
 
 /// One problem in a content file: where it is and what is wrong.
 struct ContentError {
@@ -59,8 +60,11 @@ private:
     SceneObject* createObject(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath);
     bool createFromPrefab(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath,
                           SceneObject*& out);
-    void readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path,
-                        const Json* overrides);
+    void readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path);
+    void readFields(Build& b, Behaviour& component, const Json& fields, const std::string& path,
+                    const std::string& file);
+    void applyOverrides(Build& b, const Json& overrides, SceneObject& instance, const std::string& file,
+                        SceneObject* context);
     void resolve(Build& b);
     void readPhysics(const Json& def, const std::string& file, ScenePhysics& out);
     static void reportFieldErrors(ContentLibrary& lib, const std::string& file, const std::string& path,
