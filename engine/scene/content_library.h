@@ -15,6 +15,8 @@ namespace engine {
 class Engine;
 class Scene;
 class SceneObject;
+struct ScenePhysics;
+class Behaviour;
 
 /// One problem in a content file: where it is and what is wrong.
 struct ContentError {
@@ -58,9 +60,13 @@ private:
     SceneObject* createObject(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath);
     bool createFromPrefab(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath,
                           SceneObject*& out);
-    void readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path,
-                        const Json* overrides);
+    void readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path);
+    void readFields(Build& b, Behaviour& component, const Json& fields, const std::string& path,
+                    const std::string& file);
+    void applyOverrides(Build& b, const Json& overrides, SceneObject& instance, const std::string& file,
+                        SceneObject* context);
     void resolve(Build& b);
+    void readPhysics(const Json& def, const std::string& file, ScenePhysics& out);
     static void reportFieldErrors(ContentLibrary& lib, const std::string& file, const std::string& path,
                                   const ReadContext& ctx);
     void error(const std::string& file, const std::string& object, const std::string& field, const std::string& msg,
