@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/platform/progress.h"
+#include "engine/render/material_files.h"
 #include "game/register_game_types.h"
 
 namespace app {
@@ -48,6 +49,14 @@ GameHost::GameHost(const HostOptions& options)
 
     game::registerGameTypes(engine_.registry());
     engine_.scenes().addSource(content_);
+
+    engine::RenderModel& render = services_->render();
+    materialErrors_ = engine::loadMaterialFolder(content_.root() / "materials", render.materials(), render.textures());
+    content_.setAssetCheck([&render](engine::AssetKind kind, const std::string& name) -> std::string {
+        if (kind == engine::AssetKind::Material)
+            return render.materials().contains(name) ? "" : "material " + name + " is not defined";
+        return render.textures().contains(name) ? "" : "texture " + name + " is not defined";
+    });
 }
 
 GameHost::~GameHost() {
@@ -58,6 +67,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::start() {
+    for (const engine::ContentError& e : materialErrors_) engine::log::error("{}", e.text());
     std::error_code ec;
     if (std::filesystem::is_regular_file(content_.root() / "build.json", ec)) {
         if (!content_.loadBuildList())

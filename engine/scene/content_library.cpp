@@ -112,10 +112,10 @@ void ContentLibrary::error(const std::string& file, const std::string& object, c
     errors_.push_back({file, object, field, line, msg});
 }
 
-bool ContentLibrary::readFile(const fs::path& path, Json& out) {
+bool readJsonFile(const fs::path& path, Json& out, std::vector<ContentError>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error(path.string(), "", "", "cannot be read");
+        errors.push_back({path.string(), "", "", 0, "cannot be read"});
         return false;
     }
     std::stringstream ss;
@@ -125,12 +125,16 @@ bool ContentLibrary::readFile(const fs::path& path, Json& out) {
         out = Json::parse(text);
         return true;
     } catch (const Json::parse_error& e) {
-        error(path.string(), "", "", std::string("malformed JSON: ") + e.what(), lineOf(text, e.byte));
+        errors.push_back({path.string(), "", "", lineOf(text, e.byte), std::string("malformed JSON: ") + e.what()});
         return false;
     } catch (const Json::exception& e) {
-        error(path.string(), "", "", std::string("malformed JSON: ") + e.what());
+        errors.push_back({path.string(), "", "", 0, std::string("malformed JSON: ") + e.what()});
         return false;
     }
+}
+
+bool ContentLibrary::readFile(const fs::path& path, Json& out) {
+    return readJsonFile(path, out, errors_);
 }
 
 bool ContentLibrary::loadBuildList() {
@@ -510,6 +514,48 @@ SceneObject* ContentLibrary::prefab(const std::string& name) {
     return out;
 }
 
+namespace {
+
+// The asset names a field holds when it is one of the kinds the asset check knows (an empty list otherwise).
+template <AssetKind K>
+bool namesOf(const FieldInfo& f, void* member, std::vector<std::pair<std::string, std::string>>& out) {
+    if (f.ops == &fieldOps<AssetName<K>>()) {
+        const auto& a = *static_cast<const AssetName<K>*>(member);
+        if (!a.empty()) out.emplace_back(f.name, a.name);  // an unset field names nothing
+        return true;
+    }
+    if (f.ops == &fieldOps<std::vector<AssetName<K>>>()) {
+        const auto& list = *static_cast<const std::vector<AssetName<K>>*>(member);
+        for (size_t i = 0; i < list.size(); ++i) out.emplace_back(f.name + "[" + std::to_string(i) + "]", list[i].name);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ContentLibrary::checkAssets(const std::string& file, const SceneObject& object) {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& b : object.behaviours()) {
+        const TypeInfo* type = b->type();
+        if (!type || !type->self) continue;
+        void* self = type->self(b.get());
+        for (const FieldInfo& f : type->fields) {
+            names.clear();
+            AssetKind kind = AssetKind::Material;
+            if (!namesOf<AssetKind::Material>(f, f.access(self), names)) {
+                kind = AssetKind::Texture;
+                if (!namesOf<AssetKind::Texture>(f, f.access(self), names)) continue;
+            }
+            for (auto& [field, name] : names) {
+                std::string problem = name.empty() ? std::string("no name given") : assetCheck_(kind, name);
+                if (!problem.empty()) error(file, object.path(), type->name + "." + field, problem);
+            }
+        }
+    }
+    for (const SceneObject* c : object.children()) checkAssets(file, *c);
+}
+
 std::vector<ContentError> ContentLibrary::checkAll() {
     errors_.clear();
     loadBuildList();
@@ -532,6 +578,8 @@ std::vector<ContentError> ContentLibrary::checkAll() {
                 createFromPrefab(b, Json::object({{"prefab", f.stem().string()}}), nullptr, "", out);
                 resolve(b);
             }
+            if (assetCheck_)
+                for (const SceneObject* root : scratch.roots()) checkAssets(f.string(), *root);
         }
     }
     for (const std::string& name : engine_.scenes().buildList())

@@ -2,6 +2,7 @@
 // fields, then resolve references), so a reference may point at an object later in the file.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +30,9 @@ struct ContentError {
     std::string text() const;
 };
 
+/// Reads and parses the JSON file PATH into OUT; false with one error (the line, when malformed) added to ERRORS.
+bool readJsonFile(const std::filesystem::path& path, Json& out, std::vector<ContentError>& errors);
+
 /// The content folder: content/build.json, scenes/*.json, prefabs/*.json.
 class ContentLibrary : public SceneSource {
 public:
@@ -47,6 +51,11 @@ public:
     SceneObject* prefab(const std::string& name);
     /// Loads every scene and prefab file without keeping them; the errors found.
     std::vector<ContentError> checkAll();
+
+    /// Answers whether asset NAME of KIND exists: empty when it does, else what is wrong.
+    using AssetCheck = std::function<std::string(AssetKind kind, const std::string& name)>;
+    /// Makes checkAll also check the material and texture names that scenes and prefabs give.
+    void setAssetCheck(AssetCheck check) { assetCheck_ = std::move(check); }
 
     /// The errors of the last build, prefab load or check.
     const std::vector<ContentError>& errors() const { return errors_; }
@@ -67,6 +76,7 @@ private:
                         SceneObject* context);
     void resolve(Build& b);
     void readPhysics(const Json& def, const std::string& file, ScenePhysics& out);
+    void checkAssets(const std::string& file, const SceneObject& object);
     static void reportFieldErrors(ContentLibrary& lib, const std::string& file, const std::string& path,
                                   const ReadContext& ctx);
     void error(const std::string& file, const std::string& object, const std::string& field, const std::string& msg,
@@ -77,6 +87,7 @@ private:
     std::map<std::string, SceneObject*> prefabs_;
     std::set<std::string> loadingPrefabs_;  // for cycle detection
     std::vector<ContentError> errors_;
+    AssetCheck assetCheck_;
 };
 
 /// Resolves a reference text ("@Path", "@Path#Type", "#Type") in SCENE; null with ERROR set when it leads nowhere.
