@@ -15,6 +15,7 @@ namespace engine {
 class Engine;
 class Scene;
 class SceneObject;
+struct JsonLimits;
 
 /// One problem in a content file: where it is and what is wrong.
 struct ContentError {
@@ -34,6 +35,8 @@ public:
 
     /// Reads build.json into the engine's build list; false (errors kept) when it is missing or malformed.
     bool loadBuildList();
+    /// The same from TEXT, named FILE in messages.
+    bool loadBuildListFromText(const std::string& text, const std::string& file);
     bool has(const std::string& name) const override;
     bool build(const std::string& name, Scene& scene) override;
 
@@ -41,7 +44,7 @@ public:
     bool buildFromJson(const Json& doc, const std::string& file, Scene& scene);
     /// Parses TEXT (named FILE in messages) and fills SCENE.
     bool buildFromText(const std::string& text, const std::string& file, Scene& scene);
-    /// The root of prefab NAME in the engine's template scene, loading it on first use; null with errors.
+    /// The root of prefab NAME in the engine's template scene, loading it on first use; null with errors (logged).
     SceneObject* prefab(const std::string& name);
     /// Loads every scene and prefab file without keeping them; the errors found.
     std::vector<ContentError> checkAll();
@@ -54,7 +57,10 @@ public:
 private:
     struct Pending;
     struct Build;
-    bool readFile(const std::filesystem::path& path, Json& out);
+    bool readFile(const std::filesystem::path& path, Json& out, const JsonLimits& limits);
+    bool parse(const std::string& text, const std::string& file, Json& out, const JsonLimits& limits);
+    bool readBuildList(const Json& doc, const std::string& file);
+    SceneObject* loadPrefab(const std::string& name, std::string& err);
     SceneObject* createObject(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath);
     bool createFromPrefab(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath,
                           SceneObject*& out);
@@ -69,7 +75,10 @@ private:
     Engine& engine_;
     std::filesystem::path root_;
     std::map<std::string, SceneObject*> prefabs_;
-    std::set<std::string> loadingPrefabs_;  // for cycle detection
+    std::set<std::string> failedPrefabs_;
+    std::vector<std::string> loading_;     // prefabs being loaded for a reference, outermost first
+    std::vector<std::string> instancing_;  // prefab instances being built inside one another
+    int objectDepth_ = 0;
     std::vector<ContentError> errors_;
 };
 
