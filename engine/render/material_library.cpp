@@ -1,5 +1,7 @@
 #include "engine/render/material_library.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
@@ -63,7 +65,7 @@ void readBlock(const Json& def, const char* kind, ReadContext& ctx, Store store)
     for (auto& [key, value] : block.items()) {
         ctx.where = at + "." + kind + "." + key;
         T v{};
-        if (FieldTraits<T>::read(v, value, ctx)) store(key, v);
+        if (fieldFromJson(fieldOps<T>(), &v, value, ctx)) store(key, v);
     }
     ctx.where = at;
 }

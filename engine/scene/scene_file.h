@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/field_traits.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/scene_manager.h"
 
 namespace engine {

@@ -1,7 +1,10 @@
 #include "engine/render/material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/environment_settings.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/field_json.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace {
