@@ -82,7 +82,7 @@ std::optional<engine::Json> readField(engine::Behaviour& b, const std::string& p
         error = (type ? type->name : std::string("behaviour")) + " has no field " + head;
         return std::nullopt;
     }
-    engine::Json whole = f->ops->write(f->access(type->self(&b)));
+    engine::Json whole = engine::fieldToJson(*f->ops, f->access(type->self(&b)));
     engine::Json* at = walk(whole, steps, error);
     if (!at) return std::nullopt;
     return *at;
@@ -103,7 +103,7 @@ bool writeField(engine::Engine& engine, engine::Behaviour& b, const std::string&
         return error = (type ? type->name : std::string("behaviour")) + " has no field " + head, false;
     }
     void* member = f->access(type->self(&b));
-    engine::Json whole = f->ops->write(member);
+    engine::Json whole = engine::fieldToJson(*f->ops, member);
     engine::Json* at = walk(whole, steps, error);
     if (!at) return false;
     *at = value;
@@ -112,7 +112,7 @@ bool writeField(engine::Engine& engine, engine::Behaviour& b, const std::string&
     ctx.resolve = [&](const std::string& text, std::string& err) {
         return engine::resolveReference(engine, engine.activeScene(), text, err);
     };
-    if (!f->ops->read(member, whole, ctx)) {
+    if (!engine::fieldFromJson(*f->ops, member, whole, ctx)) {
         error = ctx.errors.empty() ? "cannot write " + path : ctx.errors.front();
         return false;
     }

@@ -1,10 +1,12 @@
 // "TARGET.field[2].sub" paths of scenarios: TARGET is a type name (the single behaviour of that type) or
 // PATH#Type; the field path goes into records and lists.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "engine/scene/engine.h"
+#include "engine/scene/field_json.h"
 
 namespace app {
 

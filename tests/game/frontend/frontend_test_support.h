@@ -86,11 +86,11 @@ protected:
                                                            {"gameIdB", "test-game-b"}};
         for (auto [name, value] : ids) {
             const engine::FieldInfo* f = type->field(name);
-            engine::ReadContext ctx;
-            if (!f || !f->ops->read(f->access(type->self(mediator)), engine::Json(value), ctx)) {
+            if (!f || f->ops != &engine::fieldOps<std::string>()) {
                 ADD_FAILURE() << "AdMediator." << name << " cannot be set";
                 return nullptr;
             }
+            *static_cast<std::string*>(f->access(type->self(mediator))) = value;
         }
         holder.setActive(true);
         return mediator;
@@ -98,8 +98,8 @@ protected:
     /// The mediator's reward receiver (its field check), or nothing when it has no such field.
     static std::optional<int32_t> rewardReceiver(engine::Behaviour& mediator) {
         const engine::FieldInfo* f = mediator.type()->field("check");
-        if (!f) return std::nullopt;
-        return f->ops->write(f->access(mediator.type()->self(&mediator))).get<int32_t>();
+        if (!f || f->ops != &engine::fieldOps<int32_t>()) return std::nullopt;
+        return *static_cast<int32_t*>(f->access(mediator.type()->self(&mediator)));
     }
 
     engine::Engine engine;
