@@ -44,12 +44,17 @@ F& field(engine::Behaviour& b, std::string_view name) {
 struct GameRun {
     explicit GameRun(float frameTime) : dt(frameTime) {}
 
-    /// A new object NAME at world POSITION under PARENT, shown or hidden.
-    engine::SceneObject& make(const std::string& name, engine::SceneObject* parent = nullptr,
-                              engine::Vec3 position = {}, bool active = true) {
+    /// A new object NAME at the origin of PARENT (or of the world), shown or hidden.
+    engine::SceneObject& make(const std::string& name, engine::SceneObject* parent = nullptr, bool active = true) {
         engine::SceneObject& o = engine.activeScene().createObject(name, parent);
-        o.transform().setPosition(position);
         o.setActive(active);
+        return o;
+    }
+    /// A new object NAME under PARENT at world POSITION, shown or hidden.
+    engine::SceneObject& make(const std::string& name, engine::SceneObject* parent, engine::Vec3 position,
+                              bool active = true) {
+        engine::SceneObject& o = make(name, parent, active);
+        o.transform().setPosition(position);
         return o;
     }
     /// A template (prefab) object: copied, never run.

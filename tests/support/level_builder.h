@@ -45,7 +45,7 @@ inline game::GamePlay::LevelStats defaultLevelStats(int i) {
 inline LevelScene buildLevelScene(GameRun& run, const std::vector<game::GamePlay::LevelStats>& stats,
                                   engine::SceneObject* player = nullptr, bool rootsActive = false) {
     LevelScene l;
-    engine::SceneObject& holder = run.make("Controller", nullptr, {}, false);
+    engine::SceneObject& holder = run.make("Controller", nullptr, false);
     l.game = &holder.addComponent<game::GamePlay>();
     game::GamePlay& gp = *l.game;
     l.player = player ? player : &run.make("Player");
@@ -53,18 +53,18 @@ inline LevelScene buildLevelScene(GameRun& run, const std::vector<game::GamePlay
     for (size_t i = 0; i < stats.size(); ++i) {
         const std::string n = std::to_string(i);
         const auto f = static_cast<float>(i);
-        engine::SceneObject& spot = run.make("Spot" + n, nullptr, {f, 2.f, 10.f * f});
+        engine::SceneObject& spot = run.make("Spot" + n, nullptr, {f, 2.f * f, 10.f * f});  // level 0 at the origin
         spot.transform().setEulerAngles({0.f, 30.f * f, 0.f});
         gp.PlayerPos.push_back(spot);
-        engine::SceneObject& root = run.make("Level" + n, nullptr, {}, rootsActive);
+        engine::SceneObject& root = run.make("Level" + n, nullptr, rootsActive);
         l.roots.push_back(&root);
         gp.Levels.push_back(root);
         game::Spawner& spawner = root.addComponent<game::Spawner>();
         l.spawners.push_back(&spawner);
-        engine::SceneObject& reserve = run.make("Reserve" + n, &root, {}, false);
+        engine::SceneObject& reserve = run.make("Reserve" + n, &root, false);
         l.reserves.push_back(&reserve);
         spawner.planes = {reserve};
-        engine::SceneObject& panel = run.make("Objective" + n, nullptr, {}, false);
+        engine::SceneObject& panel = run.make("Objective" + n, nullptr, false);
         run.make("Text", &panel).addComponent<engine::Text>().text = "Destroy the targets of level " + n;
         gp.Objectives.push_back(panel);
     }
@@ -73,7 +73,7 @@ inline LevelScene buildLevelScene(GameRun& run, const std::vector<game::GamePlay
     for (engine::Ref<engine::SceneObject>* dialog :
          {&gp.LevelCompleteDG, &gp.GameCompleteDG, &gp.PauseDG, &gp.TimeOverDG, &gp.RocketsEnded, &gp.ObjectiveDG,
           &gp.LevelFailedDG, &gp.RateUsDG, &gp.wrongTagretFailed})
-        *dialog = run.make(std::string(engine::checked::fieldName(gp, dialog)), nullptr, {}, false);
+        *dialog = run.make(std::string(engine::checked::fieldName(gp, dialog)), nullptr, false);
     engine::SceneObject& timeOverPanel = run.make("Panel", gp.TimeOverDG.get());
     l.timeOverTitle = &run.make("Title", &timeOverPanel).addComponent<engine::Text>();
     l.timeOverTitle->text = "Time Over";

@@ -87,7 +87,7 @@ protected:
 
 private:
     // A launcher that never runs: the controller only hands it rockets and a zoom.
-    game::RPG& launcher(const std::string& name) { return make(name, nullptr, {}, false).addComponent<game::RPG>(); }
+    game::RPG& launcher(const std::string& name) { return make(name, nullptr, false).addComponent<game::RPG>(); }
 };
 
 }  // namespace level_test

@@ -16,9 +16,9 @@ class ReviveTest : public level_test::LevelTest {
 protected:
     // The offer panel with its buttons (hidden) and the countdown child.
     void buildOffer() {
-        offer = &make("Offer", nullptr, {}, false);
+        offer = &make("Offer", nullptr, false);
         function = &offer->addComponent<ReviveFunction>();
-        for (int i = 0; i < 2; ++i) function->Revivebtn.push_back(make("Revive" + std::to_string(i), offer, {}, false));
+        for (int i = 0; i < 2; ++i) function->Revivebtn.push_back(make("Revive" + std::to_string(i), offer, false));
         engine::SceneObject& countdown = make("Countdown", offer);
         timer = &countdown.addComponent<ReviveTimer>();
         ring = &make("Ring", offer).addComponent<engine::Image>();

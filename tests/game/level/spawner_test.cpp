@@ -16,9 +16,9 @@ class SpawnerTest : public level_test::LevelTest {
 protected:
     // A level root with COUNT inactive targets and a spawner whose WaveComplete and WaveStarts reach probes.
     Spawner& wave(int count, int32_t total, int32_t maxActive, int32_t delay, bool infinite = false) {
-        engine::SceneObject& root = make("Level", nullptr, {}, false);
+        engine::SceneObject& root = make("Level", nullptr, false);
         Spawner& s = root.addComponent<Spawner>();
-        for (int i = 0; i < count; ++i) s.Targets.push_back(make("Target" + std::to_string(i), &root, {}, false));
+        for (int i = 0; i < count; ++i) s.Targets.push_back(make("Target" + std::to_string(i), &root, false));
         s.totalspawn = total;
         s.maxActiveNpcs = maxActive;
         s.spawndelay = delay;
