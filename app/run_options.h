@@ -11,7 +11,7 @@ enum class Command { Play, Scenario, CheckContent, Describe };
 struct RunOptions {
     Command command = Command::Play;
     bool headless = false;
-    int32_t frames = -1;    // -1: not given
+    int32_t frames = -1;    // how many frames a run plays: --frames, or --seconds (default 10) at --dt
     double seconds = -1.0;  // -1: not given
     float dt = 1.f / 60.f;  // fixed frame time of headless runs
     uint32_t seed = 1;
