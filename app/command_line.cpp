@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -13,6 +14,12 @@ int usageError(const std::string& message) {
     return 2;
 }
 }  // namespace
+
+double framesFor(double seconds, float dt) {
+    // A float frame time is off by up to 6e-8 of itself; a quotient that far above a whole number is that number.
+    const double exact = seconds / dt;
+    return std::ceil(exact - std::clamp(std::fabs(exact) * 1e-6, 1e-6, 0.5));
+}
 
 int parseCommandLine(int argc, char** argv, RunOptions& out) {
     CLI::App cli{"Firing Point: a first-person rocket-launcher shooting game", "firingpoint"};
@@ -70,7 +77,7 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     if (!(out.dt >= 0.0001f && out.dt <= 1.f)) return usageError("--dt: must be between 0.0001 and 1");
     if (!frames->count()) {
         // The count is checked after the division: 1e30 seconds must not wrap into a negative number of frames.
-        const double count = std::ceil((seconds->count() ? out.seconds : 10.0) / out.dt - 1e-9);
+        const double count = framesFor(seconds->count() ? out.seconds : 10.0, out.dt);
         if (!(count <= INT32_MAX))
             return usageError("--seconds " + (seconds->count() ? seconds->results().front() : std::string("10")) +
                               " at --dt " + (dt->count() ? dt->results().front() : std::string("1/60")) +

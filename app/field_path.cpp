@@ -118,10 +118,17 @@ std::optional<Json> readParameter(engine::Animator& a, const FieldPath& path, st
 }  // namespace
 
 std::optional<FieldPath> parseFieldPath(const std::string& text, std::string& error) {
+    auto stray = [&](const std::string& name) {
+        std::size_t at = name.find_first_of("])(");
+        if (at == std::string::npos) return false;
+        error = "unexpected '" + std::string(1, name[at]) + "' in \"" + text + "\"";
+        return true;
+    };
     FieldPath out;
     std::size_t i = text.find_first_of(".[(");
     out.head = text.substr(0, i);
     if (out.head.empty()) return error = "empty field name in \"" + text + "\"", std::nullopt;
+    if (stray(out.head)) return std::nullopt;
     if (i != std::string::npos && text[i] == '(') {
         std::size_t close = text.find(')', i);
         if (close == std::string::npos) return error = "unclosed ( in \"" + text + "\"", std::nullopt;
@@ -135,6 +142,7 @@ std::optional<FieldPath> parseFieldPath(const std::string& text, std::string& er
             std::size_t next = text.find_first_of(".[", i + 1);
             std::string key = text.substr(i + 1, next == std::string::npos ? std::string::npos : next - i - 1);
             if (key.empty()) return error = "empty member name in \"" + text + "\"", std::nullopt;
+            if (stray(key)) return std::nullopt;
             out.steps.push_back({false, std::move(key), 0});
             i = next;
         } else if (text[i] == '[') {

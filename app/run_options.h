@@ -28,6 +28,9 @@ struct RunOptions {
     std::string describeType;        // describe TYPE
 };
 
+/// The frames SECONDS take at frame time DT, rounded up but forgiving the float error of DT (1 s at 0.02 is 50).
+double framesFor(double seconds, float dt);
+
 /// Parses ARGV into OUT; returns -1 to go on, else the exit code (0 after --help, 2 after a usage error).
 int parseCommandLine(int argc, char** argv, RunOptions& out);
 

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "app/run_options.h"
+
 namespace app {
 namespace {
 
@@ -188,7 +190,7 @@ bool readFrames(const Json& step, ScenarioStep& out, const ScriptContext&, std::
 bool readSeconds(const Json& step, ScenarioStep& out, const ScriptContext& ctx, std::string& why) {
     const Json& v = step[out.kind];
     // The frame count is checked, not the seconds: 1e30 seconds must not wrap into a negative count.
-    const double frames = v.is_number() ? std::ceil(v.get<double>() / ctx.dt - 1e-6) : -1;
+    const double frames = v.is_number() ? framesFor(v.get<double>(), ctx.dt) : -1;
     if (!(frames >= 0 && frames <= kMaxStepFrames))
         return why = "seconds from 0 to " + std::to_string(kMaxStepFrames * static_cast<double>(ctx.dt)) +
                      " (at most " + std::to_string(kMaxStepFrames) + " frames), not " + shown(v),
