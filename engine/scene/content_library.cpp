@@ -144,6 +144,10 @@ bool ContentLibrary::readFile(const fs::path& path, Json& out, const JsonLimits&
     return readJsonFile(path, out, errors_, limits);
 }
 
+bool ContentLibrary::readDocument(const fs::path& path, Json& out) {
+    return readFile(path, out, kContentLimits);
+}
+
 bool ContentLibrary::parse(const std::string& text, const std::string& file, Json& out, const JsonLimits& limits) {
     JsonError e;
     if (parseJson(text, out, e, limits)) return true;
