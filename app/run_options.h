@@ -6,7 +6,7 @@
 
 namespace app {
 
-enum class Command { Play, Scenario, CheckContent, Describe };
+enum class Command { Play, Scenario, CheckContent, Describe, MakeLevels };
 
 struct RunOptions {
     Command command = Command::Play;
@@ -26,6 +26,7 @@ struct RunOptions {
     bool autoplay = false;
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE
+    bool checkOnly = false;          // make-levels --check
 };
 
 /// Parses ARGV into OUT; returns -1 to go on, else the exit code (0 after --help, 2 after a usage error).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/chapter_builder.h"
 #include "app/game_host.h"
 
 namespace app {
@@ -12,9 +13,12 @@ int checkContent() {
     GameHost host(opts);
     auto errors = host.content().checkAll();
     for (auto& e : errors) std::printf("%s\n", e.text().c_str());
-    std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), errors.size(),
-                errors.size() == 1 ? "" : "s");
-    return errors.empty() ? 0 : 1;
+    // A mode scene expanded from a level table must be what the table makes now.
+    const auto stale = staleChapterFiles(host.content().root());
+    for (auto& s : stale) std::printf("%s\n", s.c_str());
+    const size_t total = errors.size() + stale.size();
+    std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), total, total == 1 ? "" : "s");
+    return total == 0 ? 0 : 1;
 }
 
 namespace {
