@@ -11,7 +11,9 @@ int checkContent() {
     HostOptions opts;
     opts.memoryStore = true;
     GameHost host(opts);
-    auto errors = host.content().checkAll();
+    std::vector<engine::ContentError> errors = host.materialErrors();
+    auto sceneErrors = host.content().checkAll();
+    errors.insert(errors.end(), sceneErrors.begin(), sceneErrors.end());
     for (auto& e : errors) std::printf("%s\n", e.text().c_str());
     // A mode scene expanded from a level table must be what the table makes now.
     const auto stale = staleChapterFiles(host.content().root());

@@ -18,7 +18,7 @@ void RaycastHit::describe(TypeBuilder<RaycastHit>& type) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), impl_(std::make_unique<detail::WorldImpl>(engine, *this)) {
-    engine.addSubsystem(*this);
+    engine.addFrameService(*this);
     engine.provide<PhysicsWorld>(this);
     // Components that became active before the world existed join now.
     for (Rigidbody* rb : engine.findObjectsOfType<Rigidbody>())
@@ -29,7 +29,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
     if (engine_.service<PhysicsWorld>() == this) engine_.provide<PhysicsWorld>(nullptr);
-    engine_.removeSubsystem(*this);
+    engine_.removeFrameService(*this);
 }
 
 Vec3 PhysicsWorld::gravity() const {

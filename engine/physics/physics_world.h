@@ -57,7 +57,7 @@ struct RaycastHit {
     static void describe(TypeBuilder<RaycastHit>& type);
 };
 
-class PhysicsWorld : public Subsystem {
+class PhysicsWorld : public FrameService {
 public:
     /// Joins ENGINE's frame as its PhysicsWorld, taking in the colliders and bodies already active.
     explicit PhysicsWorld(Engine& engine);
