@@ -552,13 +552,14 @@ bool patchLevelSelection(Out& doc, const Table& t, const Problems& fail) {
              {"Text2", rockets == 0 ? std::string("Rockets: Unlimited") : "Rockets: " + std::to_string(rockets)}});
     }
     std::function<bool(Out&)> visit = [&](Out& o) {
-        for (auto& c : o["components"])
-            if (c.value("type", "") == "Level_Selection") {
-                Out& modes = c["levelModesStats"];
-                while (modes.size() < static_cast<size_t>(t.mode)) modes.push_back({{"Levels", Out::array()}});
-                modes[static_cast<size_t>(t.mode - 1)]["Levels"] = texts;
-                return true;
-            }
+        if (o.contains("components"))
+            for (auto& c : o["components"])
+                if (c.value("type", "") == "Level_Selection") {
+                    Out& modes = c["levelModesStats"];
+                    while (modes.size() < static_cast<size_t>(t.mode)) modes.push_back({{"Levels", Out::array()}});
+                    modes[static_cast<size_t>(t.mode - 1)]["Levels"] = texts;
+                    return true;
+                }
         if (o.contains("children"))
             for (auto& c : o["children"])
                 if (visit(c)) return true;
