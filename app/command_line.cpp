@@ -54,6 +54,8 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     auto* describe =
         cli.add_subcommand("describe", "print the registered fields and methods of a type (all when none)");
     auto* describeType = describe->add_option("type", out.describeType, "a registered type name");
+    auto* makeLevels = cli.add_subcommand("make-levels", "expand the level tables of content/levels into their scenes");
+    makeLevels->add_flag("--check", out.checkOnly, "write nothing; exit 1 when a generated file is stale");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -65,6 +67,7 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     if (scenario->parsed()) out.command = Command::Scenario;
     if (check->parsed()) out.command = Command::CheckContent;
     if (describe->parsed()) out.command = Command::Describe;
+    if (makeLevels->parsed()) out.command = Command::MakeLevels;
 
     // A text option given as "" would quietly mean its default (--save "" was the home directory).
     const std::pair<CLI::Option*, const std::string*> texts[] = {

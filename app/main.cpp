@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/chapter_builder.h"
 #include "app/headless_runner.h"
 #include "app/run_options.h"
 #include "app/scenario_runner.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
             return app::checkContent();
         case app::Command::Describe:
             return app::describeTypes(options.describeType);
+        case app::Command::MakeLevels:
+            return app::makeLevels(options.checkOnly);
         case app::Command::Play:
             break;
     }

@@ -6,7 +6,7 @@
 
 namespace app {
 
-enum class Command { Play, Scenario, CheckContent, Describe };
+enum class Command { Play, Scenario, CheckContent, Describe, MakeLevels };
 
 struct RunOptions {
     Command command = Command::Play;
@@ -26,6 +26,7 @@ struct RunOptions {
     bool autoplay = false;
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE
+    bool checkOnly = false;          // make-levels --check
 };
 
 /// The frames SECONDS take at frame time DT, rounded up but forgiving the float error of DT (1 s at 0.02 is 50).
