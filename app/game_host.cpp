@@ -9,7 +9,7 @@
 namespace app {
 
 // Coalesces a frame's store writes into one atomic save at the end of the frame.
-class GameHost::Saver : public engine::Subsystem {
+class GameHost::Saver : public engine::FrameService {
 public:
     explicit Saver(engine::ProgressStore& store) : store_(store) {}
     void endFrame(engine::Engine&) override { store_.flush(); }
@@ -36,7 +36,8 @@ GameHost::GameHost(const HostOptions& options)
     }
     engine::random().seed(options.seed);
     if (options.memoryStore) {
-        store_ = std::make_unique<engine::ProgressStore>("memory/progress.json", memoryFs_);
+        store_ = std::make_unique<engine::ProgressStore>("memory/progress.json",
+                                                         options.memoryFs ? *options.memoryFs : memoryFs_);
     } else {
         store_ = std::make_unique<engine::ProgressStore>(options.savePath.empty() ? engine::defaultProgressPath()
                                                                                   : options.savePath);
@@ -45,7 +46,7 @@ GameHost::GameHost(const HostOptions& options)
     store_->setCoalescing(true);
     engine::setProgress(store_.get());
     saver_ = std::make_unique<Saver>(*store_);
-    engine_.addSubsystem(*saver_);
+    engine_.addFrameService(*saver_);
 
     game::registerGameTypes(engine_.registry());
     engine_.scenes().addSource(content_);
@@ -61,19 +62,22 @@ GameHost::GameHost(const HostOptions& options)
 
 GameHost::~GameHost() {
     store_->flush();
-    engine_.removeSubsystem(*saver_);
+    engine_.removeFrameService(*saver_);
     engine::setProgress(nullptr);
     services_.reset();  // services leave the engine before it goes
 }
 
-void GameHost::start() {
+bool GameHost::start() {
     for (const engine::ContentError& e : materialErrors_) engine::log::error("{}", e.text());
     std::error_code ec;
-    if (std::filesystem::is_regular_file(content_.root() / "build.json", ec)) {
-        if (!content_.loadBuildList())
-            for (auto& e : content_.errors()) engine::log::error("{}", e.text());
+    if (std::filesystem::exists(content_.root() / "build.json", ec) && !content_.loadBuildList()) {
+        for (auto& e : content_.errors()) engine::log::error("{}", e.text());
+        engine_.startFirstScene();
+        return false;
     }
     engine_.startFirstScene();
+    const std::string first = engine_.scenes().nameAt(0);
+    return first.empty() || engine_.activeScene().name() == first;
 }
 
 }  // namespace app

@@ -1,7 +1,5 @@
 #include "app/headless_runner.h"
 
-#include <cmath>
-
 #include "app/game_host.h"
 #include "app/run_start.h"
 #include "engine/core/log.h"
@@ -11,13 +9,13 @@ namespace app {
 int runHeadless(const RunOptions& options) {
     GameHost game(hostOptions(options));
     if (options.autoplay) engine::log::warn("--autoplay is not available yet; the level runs without the autopilot");
-    if (!startWhereAsked(game, options)) return 2;
-    const int32_t frames = framesAsked(options, static_cast<int32_t>(std::ceil(10.0 / options.dt - 1e-9)));
+    if (int code = startWhereAsked(game, options); code != 0) return code;
+    const int32_t frames = options.frames >= 0 ? options.frames : 0;
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) game.engine().frame(options.dt);
     const std::string& scene = game.engine().activeScene().name();
     engine::log::info("headless run: {} frames of {:.4f} s in scene \"{}\"", frames, options.dt,
                       scene.empty() ? "(empty)" : scene);
-    return 0;
+    return finishRun(game);
 }
 
 }  // namespace app

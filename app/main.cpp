@@ -1,3 +1,4 @@
+#include "app/chapter_builder.h"
 #include "app/desktop/desktop_runner.h"
 #include "app/headless_runner.h"
 #include "app/run_options.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
             return app::checkContent();
         case app::Command::Describe:
             return app::describeTypes(options.describeType);
+        case app::Command::MakeLevels:
+            return app::makeLevels(options.checkOnly);
         case app::Command::Play:
             break;
     }

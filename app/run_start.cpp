@@ -1,6 +1,6 @@
 #include "app/run_start.h"
 
-#include <cmath>
+#include <cstdio>
 
 #include "engine/core/log.h"
 #include "engine/platform/progress_store.h"
@@ -20,6 +20,11 @@ void chooseLevel(GameHost& game, const RunOptions& options) {
     game::GameManager::NextBtn = false;
 }
 
+std::string firstError(GameHost& game) {
+    auto& errors = game.content().errors();
+    return errors.empty() ? std::string("see the log") : errors.front().text();
+}
+
 }  // namespace
 
 HostOptions hostOptions(const RunOptions& options) {
@@ -31,27 +36,32 @@ HostOptions hostOptions(const RunOptions& options) {
     return host;
 }
 
-bool startWhereAsked(GameHost& game, const RunOptions& options) {
+int couldNot(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
+    return 1;
+}
+
+int startWhereAsked(GameHost& game, const RunOptions& options) {
     std::string start = options.scene;
     if (options.mode > 0) {
         chooseLevel(game, options);
         start = game::modeSceneName(options.mode);
     }
-    game.start();
-    if (start.empty()) return true;
+    if (!game.start() && start.empty()) return couldNot("start the first scene of the build list", firstError(game));
+    if (start.empty()) return 0;
     if (!game.engine().scenes().exists(start)) {
         engine::log::error("scene {} is not in {}", start, game.content().root().string());
-        return false;
+        return 2;
     }
     game.engine().loadScene(start);
     game.engine().frame(options.dt);
-    return true;
+    if (game.engine().activeScene().name() != start) return couldNot("load scene " + start, firstError(game));
+    return 0;
 }
 
-int32_t framesAsked(const RunOptions& options, int32_t defaultFrames) {
-    if (options.frames >= 0) return options.frames;
-    if (options.seconds < 0) return defaultFrames;
-    return static_cast<int32_t>(std::ceil(options.seconds / options.dt - 1e-9));
+int finishRun(GameHost& game) {
+    if (!game.store().flush()) return couldNot("save the progress", game.store().lastFailure());
+    return 0;
 }
 
 }  // namespace app

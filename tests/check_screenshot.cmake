@@ -1,5 +1,7 @@
 # Takes a screenshot of one scene through the game binary and fails unless the picture is more than one colour.
-# -DGAME=… -DCHECK=… -DSCENE=… -DOUT=…
+# -DGAME=… -DCHECK=… -DSCENE=… -DOUT=… (its folder keeps the run's progress file, one folder per scene)
+get_filename_component(dir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${dir})
 execute_process(COMMAND ${GAME} --log warn --save ${OUT}.progress.json --screenshot ${OUT} --scene ${SCENE}
                         --frames 30 --window 320x180
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

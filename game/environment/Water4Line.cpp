@@ -2,12 +2,9 @@
 
 #include "engine/render/gerstner_waves.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 
 namespace game {
-
-namespace {
-enum : uint32_t { kNoRenderer = 1, kBadSlot = 2, kNoTileRenderer = 4 };
-}
 
 void Water4Line::describe(engine::TypeBuilder<Water4Line>& type) {
     type.field("water4Tile", &Water4Line::water4Tile)
@@ -31,19 +28,17 @@ void Water4Line::updateParam() {
     engine::MeshRenderer* tileRenderer = tile.getComponent<engine::MeshRenderer>();
     engine::MeshRenderer* own = getComponent<engine::MeshRenderer>();
     if (!tileRenderer) {
-        if (reported_.first(kNoTileRenderer)) environment::reportMissing(*this, "MeshRenderer on water4Tile");
+        checked::reportLacking(*this, "MeshRenderer on water4Tile");
         return;
     }
     if (!own) {
-        if (reported_.first(kNoRenderer)) environment::reportMissing(*this, "MeshRenderer");
+        checked::reportLacking(*this, "MeshRenderer");
         return;
     }
     if (materialId < 0 || static_cast<size_t>(materialId) >= own->materialCount()) {
-        if (reported_.first(kBadSlot))
-            environment::reportOutside(*this, "materialId", materialId, own->materialCount());
+        checked::reportOutside(*this, "materialId", materialId, own->materialCount());
         return;
     }
-    reported_.clear(kBadSlot);
     engine::MaterialPtr source = tileRenderer->material();
     engine::MaterialPtr target = own->material(materialId);
     if (!source || !target) return;  // the renderer has logged why

@@ -2,12 +2,9 @@
 
 #include "engine/render/gerstner_waves.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 
 namespace game {
-
-namespace {
-enum : uint32_t { kTargetGone = 1 };
-}
 
 void WaterHeight::describe(engine::TypeBuilder<WaterHeight>& type) {
     type.field("targetMr", &WaterHeight::targetMr);
@@ -38,7 +35,7 @@ engine::Vec4 WaterHeight::zzww(engine::Vec4 _in) {
 
 // A later swap of the renderer's material is not followed; edits of its wave vectors are.
 void WaterHeight::onStart() {
-    if (engine::MeshRenderer* water = environment::live(targetMr, *this, "targetMr")) mat = water->sharedMaterial();
+    if (engine::MeshRenderer* water = checked::live(targetMr, *this)) mat = water->sharedMaterial();
 }
 
 // Allocation-free: six property reads, one shared set of eight sines and cosines, two writes.
@@ -47,7 +44,7 @@ void WaterHeight::onFrame() {
     if (children.empty() || !mat) return;
     engine::MeshRenderer* water = targetMr.get();
     if (!water) {
-        if (reported_.first(kTargetGone)) environment::reportEmpty(*this, "targetMr");
+        checked::reportEmpty(*this, "targetMr");
         return;
     }
     const engine::Vec3 own = transform().position();

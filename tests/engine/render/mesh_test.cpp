@@ -56,7 +56,8 @@ TEST(Mesh, PrimitivesHaveTheirSizesCountsAndOutwardFaces) {
                 m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             if (dot(face, vertexNormals) <= 0.f) ++wrong;
             const std::string_view flat = c.name;
-            if (flat != "plane" && flat != "grid" && flat != "seagrid" && flat != "quad" && dot(face, centre) <= 0.f) ++wrong;
+            if (flat != "plane" && flat != "grid" && flat != "seagrid" && flat != "quad" && dot(face, centre) <= 0.f)
+                ++wrong;
         }
         EXPECT_EQ(wrong, 0u);
         EXPECT_EQ(degenerate, 0u);

@@ -1,22 +1,16 @@
-// Shared helpers for the scene tests: a journal of hooks, a behaviour and a subsystem that write to it,
+// Shared helpers for the scene tests: a journal of hooks, a behaviour and a frame service that write to it,
 // and vector comparison. Helper type names carry a SceneTest prefix: they register in a process-wide registry.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, Vec3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-}  // namespace engine
+#include "tests/support/printers.h"
 
 namespace scenetest {
 
@@ -59,8 +53,8 @@ private:
     void note(const char* hook) { journal().push_back(label + "." + hook); }
 };
 
-/// Notes the subsystem steps of each frame.
-class SceneTestJournalSubsystem : public engine::Subsystem {
+/// Notes the frame-service steps of each frame.
+class SceneTestJournalService : public engine::FrameService {
 public:
     void beginFrame(engine::Engine&) override { journal().push_back("beginFrame"); }
     void physicsStep(engine::Engine&, float) override { journal().push_back("physicsStep"); }
@@ -81,10 +75,6 @@ inline std::vector<std::string> takeJournal() {
     return out;
 }
 
-inline ::testing::AssertionResult near(engine::Vec3 a, engine::Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a << " is not within " << eps << " of " << b;
-}
+using testsupport::near;
 
 }  // namespace scenetest
