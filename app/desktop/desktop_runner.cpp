@@ -53,7 +53,10 @@ int runDesktop(const RunOptions& options) {
         keys.clearFrame();
         pump.poll();
         if (keys.quit || game.services().platform().quitRequested()) break;
-        if (keys.toggleFullscreen) window->setFullscreen(!window->fullscreen());
+        if (keys.toggleFullscreen) {
+            window->setFullscreen(!window->fullscreen());
+            engine::log::debug("window: {}", window->fullscreen() ? "fullscreen" : "windowed");
+        }
         if (keys.toggleStats) graphics.showDeveloperText(!graphics.developerTextShown());
         int32_t width = 0, height = 0;
         window->drawableSize(width, height);

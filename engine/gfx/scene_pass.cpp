@@ -223,7 +223,6 @@ void ScenePass::drawCamera(Engine& engine, const Camera& camera, const FrameScen
         glUniform4f(programs_.surfaceU.colour, 1.f, 1.f, 1.f, 1.f);
         glUniform3f(programs_.surfaceU.emission, 0.f, 0.f, 0.f);
         glUniform1i(programs_.surfaceU.lit, 0);
-        glUniform1i(programs_.surfaceU.textured, 0);
         glUniform4f(programs_.surfaceU.view.fog, 0.f, 0.f, 0.f, 0.f);
         debug_.draw(instanceBuffer_, count - 1, stats);
     }
@@ -312,8 +311,9 @@ void ScenePass::useMaterial(const Material& m, bool lines, bool& water) {
         glUniform1f(u.time, waves::timeVector(static_cast<float>(time_)).y);
         return;
     }
-    const SurfaceUniforms& u = programs_.surfaceU;
-    programs_.surface.use();
+    const uint32_t texture = textures_.get(textureLibrary_, m.mainTexture());
+    const SurfaceUniforms& u = texture ? programs_.texturedSurfaceU : programs_.surfaceU;
+    (texture ? programs_.texturedSurface : programs_.surface).use();
     setViewUniforms(u.view, view_, additive);
     uniform4(u.colour, m.color());
     uniform3(u.emission, rgb(m.emission()));
@@ -325,8 +325,6 @@ void ScenePass::useMaterial(const Material& m, bool lines, bool& water) {
         glUniform4fv(u.lightColour, lightCount_, lightColour_);
         glUniform4fv(u.lightSpot, lightCount_, lightSpot_);
     }
-    const uint32_t texture = textures_.get(textureLibrary_, m.mainTexture());
-    glUniform1i(u.textured, texture ? 1 : 0);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);

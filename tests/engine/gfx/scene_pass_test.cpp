@@ -6,6 +6,7 @@
 #include "engine/render/environment_settings.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture_library.h"
 #include "tests/engine/gfx/gfx_test_support.h"
 
 namespace {
@@ -158,6 +159,36 @@ TEST_F(ScenePassTest, AMaterialChangeShowsInTheNextFrameAndACopyOnlyOnItsRendere
     draw();
     EXPECT_EQ(at(leftX, kHeight / 2).distance({0, 0, 255}), 0) << "the renderer's own copy";
     EXPECT_EQ(at(rightX, kHeight / 2).distance({0, 255, 0}), 0) << "the shared one is untouched";
+}
+
+TEST_F(ScenePassTest, AMainTextureShowsAndItsOffsetMovesIt) {
+    sky({0.1f, 0.1f, 0.1f, 1.f});
+    render.textures().add(makeCheckerTexture("board", 8, Color::red(), Color::blue(), 2));
+    MaterialPtr board = material("Board", Color::white(), "Unlit");
+    board->setMainTexture({"board"});
+    auto& quad = make("Quad");
+    quad.transform().setPosition({0, 0, 2});
+    quad.transform().setLocalScale({2, 2, 1});
+    auto& r = quad.addComponent<MeshRenderer>();
+    r.meshAsset = {"quad"};
+    r.materialNames = {{"Board"}};
+    camera("Eye", {0, 0, 0});
+    draw();
+    // The quad's four quarters are the checker's four cells.
+    const Rgb left = at(kWidth / 2 - 20, kHeight / 2 - 20), right = at(kWidth / 2 + 20, kHeight / 2 - 20);
+    EXPECT_TRUE(left.distance({255, 0, 0}) < 8 || left.distance({0, 0, 255}) < 8) << left;
+    EXPECT_GT(left.distance(right), 200) << "neighbouring quarters differ: " << left << " " << right;
+
+    board->setMainTextureOffset({0.5f, 0.f});
+    draw();
+    EXPECT_LT(at(kWidth / 2 - 20, kHeight / 2 - 20).distance(right), 8) << "half a texture along, the cells swap";
+
+    board->setMainTexture({"missing"});
+    draw();
+    EXPECT_EQ(at(kWidth / 2 - 20, kHeight / 2 - 20).distance({255, 255, 255}), 0) << "drawn without it";
+    EXPECT_EQ(log.count("texture missing is not defined"), 1);
+    draw();
+    EXPECT_EQ(log.count("texture missing is not defined"), 1) << "said once";
 }
 
 TEST_F(ScenePassTest, RepeatedObjectsShareOneDrawAndWhatIsOutOfViewIsCulled) {
