@@ -9,6 +9,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/scene/engine.h"
 #include "game/checked.h"
+#include "game/layers.h"
 #include "game/level/GamePlay.h"
 #include "game/player/main_camera.h"
 #include "game/player/playercontroller.h"
@@ -162,7 +163,7 @@ void RPG::onFrame() {
 
     if (ammo <= 0) askForRocketsEnded();
 
-    // 2–4.
+    // The aim cross, both cameras easing to their fields of view, the loaded count on the selector.
     aimCross(sel);
     if (engine::Camera* view = player::mainCamera(engine()))
         view->fieldOfView = engine::lerp(view->fieldOfView, nextField, 2.f * t);
@@ -170,7 +171,7 @@ void RPG::onFrame() {
         weaponView->fieldOfView = engine::lerp(weaponView->fieldOfView, weaponnextfield, 2.f * t);
     if (sel) sel->currentammo = currentammo;
 
-    // 5–6. Grenade and melee put the launcher away while they play.
+    // Grenade and melee put the launcher away while they play.
     const auto now = static_cast<float>(time().timeSinceLevelLoad());
     if (input && input->buttonHeld("ThrowGrenade") && !clipPlaying() && sel && sel->grenade >= 1 && canfire &&
         now > sel->lastGrenade + 1.f) {
@@ -179,13 +180,13 @@ void RPG::onFrame() {
     }
     if (input && input->buttonHeld("Melee") && !clipPlaying() && canfire) startRoutine(meleeRoutine());
 
-    // 7–9.
+    // The pose for resting, aiming, running or put away, then the approach toward rest or aim.
     poseStep(step, t);
     transform().setLocalRotation(
         engine::lerp(transform().localRotation(), engine::Quat::euler(wantedrotation), 3.f * step));
     aimPose(step);
 
-    // 10–11.
+    // An empty launcher clicks or reloads; a loaded one fires while Fire1 is held.
     const bool fireHeld = held(input, "Fire1");
     emptyStep(fireHeld);
     if (isreloading || !canfire) {
@@ -213,7 +214,7 @@ void RPG::aimCross(weaponselector* sel) {
     bool onTarget = false;
     if (world->raycast(transform().position(), transform().forward(), kAimRayLength, hit) && hit.object) {
         const int32_t layer = hit.object->layer();
-        onTarget = layer == 17 || layer == 20;
+        onTarget = layer == layers::kAimTarget || layer == layers::kAimTargetToo;
     }
     if (!sel) return;
     if (engine::SceneObject* cross = checked::live(sel->AIM, *this, "AIM"))
