@@ -128,15 +128,20 @@ void RPG::onstart() {
     if (auto* sel = selector()) sel->showAIM(false);
     if (auto* clips = myanimation.get()) clips->stop();
 
-    // Taken out again mid-reload: the reload picks up where it was, unless the bar owns the flag.
+    // Taken out again mid-reload: a reload cut short when the launcher was put away picks up where it was.
     if (isreloading) {
-        if (!reloadingBar) reload();
+        if (reloadCut_) resumeReload();
         return;
     }
     checked::setShown(rocket, true, *this);
     playOn(myaudioSource, readySound, "myaudioSource");
     if (auto* clips = myanimation.get()) clips->play(readyAnim);
     canaim = canfire = true;
+}
+
+// Putting the launcher away stops its routines; a reload under way must not be lost with them.
+void RPG::onDisable() {
+    if (isreloading) reloadCut_ = true;
 }
 
 void RPG::doRetract() {
@@ -361,10 +366,32 @@ engine::Routine RPG::reloadRoutine(float w) {
         loaded = ammo;
     currentammo = engine::clampToInt32(loaded);
     ammo = engine::clampToInt32(static_cast<int64_t>(ammo) - std::min(clipSize, ammo));
+    reloadLoaded_ = true;
     if (auto* sel = selector()) sel->UpdateCurrentWeaponAmmo(ammo);
 
     // The end is counted from the start: a first wait that ran into the next frame must not push it back too.
     co_await engine::wait(static_cast<float>(began + 0.6 * static_cast<double>(w) - time().time()));
+    finishReload();
+}
+
+// A cut reload that had not loaded yet starts over; one that had loaded only waits out its second part.
+void RPG::resumeReload() {
+    reloadCut_ = false;
+    if (reloadLoaded_) {
+        startRoutine(reloadEndRoutine(0.4f * timeToActiveRocket));
+        return;
+    }
+    isreloading = false;
+    reload();
+}
+
+engine::Routine RPG::reloadEndRoutine(float wait) {
+    co_await engine::wait(wait);
+    finishReload();
+}
+
+void RPG::finishReload() {
+    reloadLoaded_ = false;
     isreloading = false;
     canaim = true;
     if (auto* sel = selector()) sel->canswitch = true;
