@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/platform/progress.h"
+#include "engine/render/material_files.h"
 #include "game/register_game_types.h"
 
 namespace app {
@@ -35,7 +36,8 @@ GameHost::GameHost(const HostOptions& options)
     }
     engine::random().seed(options.seed);
     if (options.memoryStore) {
-        store_ = std::make_unique<engine::ProgressStore>("memory/progress.json", memoryFs_);
+        store_ = std::make_unique<engine::ProgressStore>("memory/progress.json",
+                                                         options.memoryFs ? *options.memoryFs : memoryFs_);
     } else {
         store_ = std::make_unique<engine::ProgressStore>(options.savePath.empty() ? engine::defaultProgressPath()
                                                                                   : options.savePath);
@@ -48,6 +50,14 @@ GameHost::GameHost(const HostOptions& options)
 
     game::registerGameTypes(engine_.registry());
     engine_.scenes().addSource(content_);
+
+    engine::RenderModel& render = services_->render();
+    materialErrors_ = engine::loadMaterialFolder(content_.root() / "materials", render.materials(), render.textures());
+    content_.setAssetCheck([&render](engine::AssetKind kind, const std::string& name) -> std::string {
+        if (kind == engine::AssetKind::Material)
+            return render.materials().contains(name) ? "" : "material " + name + " is not defined";
+        return render.textures().contains(name) ? "" : "texture " + name + " is not defined";
+    });
 }
 
 GameHost::~GameHost() {
@@ -57,13 +67,17 @@ GameHost::~GameHost() {
     services_.reset();  // services leave the engine before it goes
 }
 
-void GameHost::start() {
+bool GameHost::start() {
+    for (const engine::ContentError& e : materialErrors_) engine::log::error("{}", e.text());
     std::error_code ec;
-    if (std::filesystem::is_regular_file(content_.root() / "build.json", ec)) {
-        if (!content_.loadBuildList())
-            for (auto& e : content_.errors()) engine::log::error("{}", e.text());
+    if (std::filesystem::exists(content_.root() / "build.json", ec) && !content_.loadBuildList()) {
+        for (auto& e : content_.errors()) engine::log::error("{}", e.text());
+        engine_.startFirstScene();
+        return false;
     }
     engine_.startFirstScene();
+    const std::string first = engine_.scenes().nameAt(0);
+    return first.empty() || engine_.activeScene().name() == first;
 }
 
 }  // namespace app

@@ -8,15 +8,16 @@
 #include "engine/platform/file_system.h"
 #include "engine/platform/progress_store.h"
 #include "engine/runtime/engine_services.h"
+#include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/scene_file.h"
 
 namespace app {
 
 struct HostOptions {
-    std::filesystem::path contentRoot;  // empty: findContentRoot()
-    std::string savePath;               // empty: the user's data directory
-    bool memoryStore = false;           // keep progress in memory only (scenarios, tests)
+    std::filesystem::path contentRoot;             // empty: findContentRoot()
+    std::string savePath;                          // empty: the user's data directory
+    bool memoryStore = false;                      // keep progress in memory only (scenarios, tests)
+    engine::MemoryFileSystem* memoryFs = nullptr;  // with memoryStore: where it lives, to outlive the host
     uint32_t seed = 1;
     std::string ads = "ready";         // the advert simulation's policy
     std::string platform = "desktop";  // the platform the game believes it runs on
@@ -35,8 +36,11 @@ public:
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
-    /// Reads the build list and starts its first scene (an empty scene when there is no content yet).
-    void start();
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet); logs the
+    /// material files' problems; false (logged) when the build list or that scene could not be read.
+    bool start();
+    /// The problems found in the material files (start() logs them).
+    const std::vector<engine::ContentError>& materialErrors() const { return materialErrors_; }
 
 private:
     class Saver;
@@ -46,6 +50,7 @@ private:
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;
     std::unique_ptr<Saver> saver_;
+    std::vector<engine::ContentError> materialErrors_;
 };
 
 }  // namespace app

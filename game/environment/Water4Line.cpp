@@ -1,8 +1,8 @@
 #include "game/environment/Water4Line.h"
 
+#include "engine/render/gerstner_waves.h"
 #include "engine/scene/engine.h"
 #include "game/checked.h"
-#include "game/environment/gerstner_waves.h"
 
 namespace game {
 
@@ -45,12 +45,12 @@ void Water4Line::updateParam() {
 
     const float S = tile.transform().lossyScale().y;
     target->setFloat("_SurfaceHeight", tile.transform().position().y);
-    target->setVector(waves::kSteepness, source->getVector(waves::kSteepness));
-    target->setVector(waves::kAmplitude, source->getVector(waves::kAmplitude) * S);
-    target->setVector(waves::kFrequency, source->getVector(waves::kFrequency));
-    target->setVector(waves::kSpeed, source->getVector(waves::kSpeed));
-    target->setVector(waves::kDirectionAB, source->getVector(waves::kDirectionAB));
-    target->setVector(waves::kDirectionCD, source->getVector(waves::kDirectionCD));
+    target->setVector(engine::waves::kSteepness, source->getVector(engine::waves::kSteepness));
+    target->setVector(engine::waves::kAmplitude, source->getVector(engine::waves::kAmplitude) * S);
+    target->setVector(engine::waves::kFrequency, source->getVector(engine::waves::kFrequency));
+    target->setVector(engine::waves::kSpeed, source->getVector(engine::waves::kSpeed));
+    target->setVector(engine::waves::kDirectionAB, source->getVector(engine::waves::kDirectionAB));
+    target->setVector(engine::waves::kDirectionCD, source->getVector(engine::waves::kDirectionCD));
 }
 
 }  // namespace game

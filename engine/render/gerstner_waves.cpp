@@ -1,20 +1,16 @@
-#include "game/environment/gerstner_waves.h"
+#include "engine/render/gerstner_waves.h"
 
 #include <cmath>
 
-namespace game::waves {
+namespace engine::waves {
 namespace {
-
-using engine::Vec2;
-using engine::Vec3;
-using engine::Vec4;
 
 // θ1..θ4 = k · (D · p) + s · t, with the directions unnormalised as the material gives them.
 Vec4 phases(Vec2 p, Vec4 freq, Vec4 speed, Vec4 dirAB, Vec4 dirCD, float time) {
     const Vec4 dots{dirAB.x * p.x + dirAB.y * p.y, dirAB.z * p.x + dirAB.w * p.y, dirCD.x * p.x + dirCD.y * p.y,
                     dirCD.z * p.x + dirCD.w * p.y};
     const float t = timeVector(time).y;
-    return engine::scale(freq, dots) + speed * t;
+    return scale(freq, dots) + speed * t;
 }
 
 Vec4 cosines(Vec4 a) {
@@ -26,19 +22,18 @@ Vec4 sines(Vec4 a) {
 
 // The two formulas given the shared cosines and sines, so a full sample costs eight trigonometric calls.
 Vec3 offset(Vec4 COS, Vec4 SIN, Vec4 steepness, Vec4 amp, Vec4 dirAB, Vec4 dirCD) {
-    const Vec4 AB = engine::scale(engine::scale(xxyy(steepness), xxyy(amp)), dirAB);
-    const Vec4 CD = engine::scale(engine::scale(zzww(steepness), zzww(amp)), dirCD);
-    return {engine::dot(COS, Vec4{AB.x, AB.z, CD.x, CD.z}), engine::dot(SIN, amp),
-            engine::dot(COS, Vec4{AB.y, AB.w, CD.y, CD.w})};
+    const Vec4 AB = scale(scale(xxyy(steepness), xxyy(amp)), dirAB);
+    const Vec4 CD = scale(scale(zzww(steepness), zzww(amp)), dirCD);
+    return {dot(COS, Vec4{AB.x, AB.z, CD.x, CD.z}), dot(SIN, amp), dot(COS, Vec4{AB.y, AB.w, CD.y, CD.w})};
 }
 
 Vec3 normal(Vec4 COS, float intensity, Vec4 amp, Vec4 freq, Vec4 dirAB, Vec4 dirCD) {
-    const Vec4 AB = engine::scale(engine::scale(xxyy(freq), xxyy(amp)), dirAB);
-    const Vec4 CD = engine::scale(engine::scale(zzww(freq), zzww(amp)), dirCD);
+    const Vec4 AB = scale(scale(xxyy(freq), xxyy(amp)), dirAB);
+    const Vec4 CD = scale(scale(zzww(freq), zzww(amp)), dirCD);
     Vec3 n{0.f, 2.f, 0.f};
-    n.x = (0.f - engine::dot(COS, Vec4{AB.x, AB.z, CD.x, CD.z})) * intensity;
-    n.z = (0.f - engine::dot(COS, Vec4{AB.y, AB.w, CD.y, CD.w})) * intensity;
-    return engine::normalized(n);
+    n.x = (0.f - dot(COS, Vec4{AB.x, AB.z, CD.x, CD.z})) * intensity;
+    n.z = (0.f - dot(COS, Vec4{AB.y, AB.w, CD.y, CD.w})) * intensity;
+    return normalized(n);
 }
 
 }  // namespace
@@ -59,4 +54,4 @@ WaveSample sampleWaves(const GerstnerWaves& w, Vec2 xzVtx, float time) {
             normal(COS, 1.f, w.amplitude, w.frequency, w.directionAB, w.directionCD)};
 }
 
-}  // namespace game::waves
+}  // namespace engine::waves
