@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/platform/progress.h"
+#include "engine/render/material_files.h"
 #include "game/register_game_types.h"
 
 namespace app {
@@ -49,6 +50,14 @@ GameHost::GameHost(const HostOptions& options)
 
     game::registerGameTypes(engine_.registry());
     engine_.scenes().addSource(content_);
+
+    engine::RenderModel& render = services_->render();
+    materialErrors_ = engine::loadMaterialFolder(content_.root() / "materials", render.materials(), render.textures());
+    content_.setAssetCheck([&render](engine::AssetKind kind, const std::string& name) -> std::string {
+        if (kind == engine::AssetKind::Material)
+            return render.materials().contains(name) ? "" : "material " + name + " is not defined";
+        return render.textures().contains(name) ? "" : "texture " + name + " is not defined";
+    });
 }
 
 GameHost::~GameHost() {
@@ -59,6 +68,7 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::start() {
+    for (const engine::ContentError& e : materialErrors_) engine::log::error("{}", e.text());
     std::error_code ec;
     if (std::filesystem::exists(content_.root() / "build.json", ec) && !content_.loadBuildList()) {
         for (auto& e : content_.errors()) engine::log::error("{}", e.text());

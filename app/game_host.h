@@ -36,9 +36,11 @@ public:
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
-    /// Reads the build list and starts its first scene (an empty scene when there is no content yet); false (logged)
-    /// when the build list or that scene could not be read.
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet), logging the
+    /// material files' problems; false (logged) when the build list or that scene could not be read.
     bool start();
+    /// The problems found in the material files (start() logs them).
+    const std::vector<engine::ContentError>& materialErrors() const { return materialErrors_; }
 
 private:
     class Saver;
@@ -48,6 +50,7 @@ private:
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;
     std::unique_ptr<Saver> saver_;
+    std::vector<engine::ContentError> materialErrors_;
 };
 
 }  // namespace app

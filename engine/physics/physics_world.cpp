@@ -68,6 +68,16 @@ bool PhysicsWorld::layersCollide(int32_t a, int32_t b) const {
     return impl_->layersCollide(a, b);
 }
 
+void PhysicsWorld::apply(const ScenePhysics& settings) {
+    if (settings.gravity != impl_->gravity) setGravity(settings.gravity);
+    for (int32_t a = 0; a < 32; ++a)
+        for (int32_t b = a; b < 32; ++b) setLayerCollision(a, b, settings.layersCollide(a, b));
+}
+
+void PhysicsWorld::sceneChanged(Engine& engine) {
+    apply(engine.activeScene().physics());
+}
+
 size_t PhysicsWorld::bodyCount() const {
     size_t n = 0;
     for (auto& b : impl_->bodies)
