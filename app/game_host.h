@@ -36,7 +36,7 @@ public:
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
-    /// Reads the build list and starts its first scene (an empty scene when there is no content yet); logs the
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet), logging the
     /// material files' problems; false (logged) when the build list or that scene could not be read.
     bool start();
     /// The problems found in the material files (start() logs them).
