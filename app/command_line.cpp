@@ -38,6 +38,7 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     cli.add_option("--platform", out.platform, "the platform the game believes it runs on: desktop, android or ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     cli.add_flag("--autoplay", out.autoplay, "the autopilot confirms dialogs, aims at hostile targets and fires");
+    cli.add_flag("--profile", out.profile, "time the behaviours' hooks and log the slowest once a second");
 
     auto* scenario = cli.add_subcommand("scenario", "run scenario scripts; prints \"N passed, M failed\"");
     scenario->add_option("files", out.files, "scenario files")->required()->check(CLI::ExistingFile);

@@ -30,6 +30,7 @@ int runHeadless(const RunOptions& options) {
     host.ads = options.ads;
     host.platform = options.platform;
     GameHost game(host);
+    game.engine().setProfiling(options.profile);
     if (options.autoplay) engine::log::warn("--autoplay is not available yet; the level runs without the autopilot");
 
     std::string start = options.scene;

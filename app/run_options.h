@@ -24,6 +24,7 @@ struct RunOptions {
     std::string ads = "ready";  // --ads ready|none|skip|fail
     std::string platform = "desktop";
     bool autoplay = false;
+    bool profile = false;            // time behaviours' hooks and log the slowest each second
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE
 };
