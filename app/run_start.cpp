@@ -33,6 +33,7 @@ HostOptions hostOptions(const RunOptions& options) {
     host.seed = options.seed;
     host.ads = options.ads;
     host.platform = options.platform;
+    host.profile = options.profile;
     return host;
 }
 
