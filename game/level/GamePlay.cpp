@@ -288,6 +288,8 @@ void GamePlay::Revive() {
     timecheck = true;
     time().setTimeScale(1.f);
     show(LevelFailedDG, "LevelFailedDG", false);
+    // The offer also sits on the killed dialog, which would otherwise stay over a running level.
+    if (engine::SceneObject* killed = RocketsEnded.get()) killed->setActive(false);
     if (engine::Slider* health = level::live(HealthBar, *this, "HealthBar")) health->setValue(200.f);
     cancelDelayedCalls();
 }
