@@ -1,4 +1,7 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include "app/run_options.h"
@@ -12,15 +15,21 @@ int usageError(const std::string& message) {
 }
 }  // namespace
 
+double framesFor(double seconds, float dt) {
+    // A float frame time is off by up to 6e-8 of itself; a quotient that far above a whole number is that number.
+    const double exact = seconds / dt;
+    return std::ceil(exact - std::clamp(std::fabs(exact) * 1e-6, 1e-6, 0.5));
+}
+
 int parseCommandLine(int argc, char** argv, RunOptions& out) {
     CLI::App cli{"Firing Point: a first-person rocket-launcher shooting game", "firingpoint"};
     cli.add_flag("--headless", out.headless, "run the game loop without a window (fixed frame time, seeded)");
     auto* frames = cli.add_option("--frames", out.frames, "how many frames to run");
     auto* seconds = cli.add_option("--seconds", out.seconds, "how many seconds of unscaled game time to run");
     frames->excludes(seconds);
-    cli.add_option("--dt", out.dt, "the fixed frame time in seconds (0.0001 to 1)");
+    auto* dt = cli.add_option("--dt", out.dt, "the fixed frame time in seconds (0.0001 to 1)");
     cli.add_option("--seed", out.seed, "seed of the game's random numbers");
-    cli.add_option("--save", out.savePath, "the progress file (default: the user's data directory)");
+    auto* save = cli.add_option("--save", out.savePath, "the progress file (default: the user's data directory)");
     cli.add_option("--log", out.logLevel, "lowest log level: trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     auto* scene = cli.add_option("--scene", out.scene, "start in this scene instead of the first of the build list");
@@ -44,7 +53,7 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     auto* check = cli.add_subcommand("check-content", "validate every scene and prefab of content/");
     auto* describe =
         cli.add_subcommand("describe", "print the registered fields and methods of a type (all when none)");
-    describe->add_option("type", out.describeType, "a registered type name");
+    auto* describeType = describe->add_option("type", out.describeType, "a registered type name");
     auto* makeLevels = cli.add_subcommand("make-levels", "expand the level tables of content/levels into their scenes");
     makeLevels->add_flag("--check", out.checkOnly, "write nothing; exit 1 when a generated file is stale");
     try {
@@ -60,9 +69,24 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     if (describe->parsed()) out.command = Command::Describe;
     if (makeLevels->parsed()) out.command = Command::MakeLevels;
 
+    // A text option given as "" would quietly mean its default (--save "" was the home directory).
+    const std::pair<CLI::Option*, const std::string*> texts[] = {
+        {save, &out.savePath}, {scene, &out.scene}, {describeType, &out.describeType}};
+    for (auto& [option, value] : texts)
+        if (option->count() && value->empty()) return usageError(option->get_name() + ": must not be empty");
+
     if (frames->count() && out.frames < 0) return usageError("--frames: must be 0 or more");
     if (seconds->count() && !(out.seconds >= 0)) return usageError("--seconds: must be 0 or more");
     if (!(out.dt >= 0.0001f && out.dt <= 1.f)) return usageError("--dt: must be between 0.0001 and 1");
+    if (!frames->count()) {
+        // The count is checked after the division: 1e30 seconds must not wrap into a negative number of frames.
+        const double count = framesFor(seconds->count() ? out.seconds : 10.0, out.dt);
+        if (!(count <= INT32_MAX))
+            return usageError("--seconds " + (seconds->count() ? seconds->results().front() : std::string("10")) +
+                              " at --dt " + (dt->count() ? dt->results().front() : std::string("1/60")) +
+                              " is more than " + std::to_string(INT32_MAX) + " frames");
+        out.frames = static_cast<int32_t>(count);
+    }
     return -1;
 }
 

@@ -1,6 +1,6 @@
 #include "app/headless_runner.h"
 
-#include <cmath>
+#include <cstdio>
 
 #include "app/game_host.h"
 #include "engine/core/log.h"
@@ -21,6 +21,17 @@ void chooseLevel(GameHost& game, const RunOptions& options) {
     game::GameManager::NextBtn = false;
 }
 
+// The run could not do its job: the reason goes to stderr whatever the log level, and the exit code says so.
+int couldNot(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
+    return 1;
+}
+
+std::string firstError(GameHost& game) {
+    auto& errors = game.content().errors();
+    return errors.empty() ? std::string("see the log") : errors.front().text();
+}
+
 }  // namespace
 
 int runHeadless(const RunOptions& options) {
@@ -37,7 +48,7 @@ int runHeadless(const RunOptions& options) {
         chooseLevel(game, options);
         start = game::modeSceneName(options.mode);
     }
-    game.start();
+    if (!game.start() && start.empty()) return couldNot("start the first scene of the build list", firstError(game));
     if (!start.empty()) {
         if (!game.engine().scenes().exists(start)) {
             engine::log::error("scene {} is not in {}", start, game.content().root().string());
@@ -45,17 +56,15 @@ int runHeadless(const RunOptions& options) {
         }
         game.engine().loadScene(start);
         game.engine().frame(options.dt);
+        if (game.engine().activeScene().name() != start) return couldNot("load scene " + start, firstError(game));
     }
 
-    int32_t frames = options.frames;
-    if (frames < 0) {
-        const double seconds = options.seconds >= 0 ? options.seconds : 10.0;
-        frames = static_cast<int32_t>(std::ceil(seconds / options.dt - 1e-9));
-    }
+    const int32_t frames = options.frames >= 0 ? options.frames : 0;
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) game.engine().frame(options.dt);
     const std::string& scene = game.engine().activeScene().name();
     engine::log::info("headless run: {} frames of {:.4f} s in scene \"{}\"", frames, options.dt,
                       scene.empty() ? "(empty)" : scene);
+    if (!game.store().flush()) return couldNot("save the progress", game.store().lastFailure());
     return 0;
 }
 

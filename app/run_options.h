@@ -11,7 +11,7 @@ enum class Command { Play, Scenario, CheckContent, Describe, MakeLevels };
 struct RunOptions {
     Command command = Command::Play;
     bool headless = false;
-    int32_t frames = -1;    // -1: not given
+    int32_t frames = -1;    // how many frames a run plays: --frames, or --seconds (default 10) at --dt
     double seconds = -1.0;  // -1: not given
     float dt = 1.f / 60.f;  // fixed frame time of headless runs
     uint32_t seed = 1;
@@ -28,6 +28,9 @@ struct RunOptions {
     std::string describeType;        // describe TYPE
     bool checkOnly = false;          // make-levels --check
 };
+
+/// The frames SECONDS take at frame time DT, rounded up but forgiving the float error of DT (1 s at 0.02 is 50).
+double framesFor(double seconds, float dt);
 
 /// Parses ARGV into OUT; returns -1 to go on, else the exit code (0 after --help, 2 after a usage error).
 int parseCommandLine(int argc, char** argv, RunOptions& out);

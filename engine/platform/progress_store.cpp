@@ -320,10 +320,9 @@ bool ProgressStore::save() {
     const std::string bak = path_ + ".bak";
     const std::string dir = parentDirectory(path_);
     auto failed = [&](const char* step, const std::string& why) {
+        lastFailure_ = "cannot save progress to '" + path_ + "': " + step + " failed (" + why + ")";
         // Coalescing retries every frame; one line per run of failures is enough.
-        if (!failureLogged_)
-            log::error("cannot save progress to '{}': {} failed ({}); the values stay in memory for the next try",
-                       path_, step, why);
+        if (!failureLogged_) log::error("{}; the values stay in memory for the next try", lastFailure_);
         failureLogged_ = true;
         return false;
     };
@@ -356,6 +355,7 @@ bool ProgressStore::save() {
     }
     mainTrusted_ = true;
     if (!fs_.syncDir(dir)) return failed("syncing the directory", fs_.lastError());
+    lastFailure_.clear();
     if (failureLogged_) {
         log::info("progress saved to '{}' again", path_);
         failureLogged_ = false;

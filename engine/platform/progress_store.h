@@ -46,6 +46,8 @@ public:
     bool flush();
     /// True when there are changes not yet written.
     bool dirty() const { return dirty_; }
+    /// Why the last write failed ("cannot save progress to …"); empty once one succeeds.
+    const std::string& lastFailure() const { return lastFailure_; }
     /// False when this run keeps its changes in memory only: another copy holds the folder, or a damaged file
     /// could not be moved out of the way.
     bool saving() const { return !savingOff_; }
@@ -70,6 +72,7 @@ private:
     bool dropBackup_ = false;     // after deleteAll: remove PATH.bak before the next write
     bool failureLogged_ = false;  // one error per run of failed writes, not one per frame
     bool savingOff_ = false;
+    std::string lastFailure_;
     std::shared_ptr<FolderLock> lock_;
 };
 

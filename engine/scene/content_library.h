@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/json_text.h"
-#include "engine/scene/field_traits.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/scene_manager.h"
 
 namespace engine {
@@ -50,6 +50,8 @@ public:
 
     /// Fills SCENE from the JSON document DOC read from FILE; every error is added to ERRORS.
     bool buildFromJson(const Json& doc, const std::string& file, Scene& scene);
+    /// Reads the scene or prefab file PATH into OUT within the limits of content files; false with errors kept.
+    bool readDocument(const std::filesystem::path& path, Json& out);
     /// Parses TEXT (named FILE in messages) and fills SCENE.
     bool buildFromText(const std::string& text, const std::string& file, Scene& scene);
     /// The root of prefab NAME in the engine's template scene, loading it on first use; null with errors (logged).

@@ -92,6 +92,7 @@ private:
     weaponselector* selector();
     bool clipPlaying() const;
     void playOn(const engine::Ref<engine::AudioSource>& source, const engine::ClipAsset& clip, const char* field);
+    void askForRocketsEnded();
     void setControlsShown(bool on);
     void setSniperControl(bool on);
     void setScopeShown(bool on);

@@ -48,6 +48,7 @@ private:
     bool lookAhead();
     void showReloadState();
     void setSmallRocketSpeed(size_t index, float value);
+    void shatter(engine::SceneObject& target);
     engine::Routine stopRoutine();
     engine::Routine cameraRoutine();
     engine::Routine cleanUpRoutine(float w);

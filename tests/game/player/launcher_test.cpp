@@ -31,7 +31,7 @@ protected:
         shoot();
         const double shot = now();
         ASSERT_EQ(rig.launcher->currentammo, 0);
-        ASSERT_EQ(copiesOf("Projectile"), 1u);
+        ASSERT_EQ(count("Projectile"), 1);
         ASSERT_TRUE(rig.clips->isPlaying("Fire"));
         EXPECT_FALSE(rig.rocketModel->activeSelf()) << "the tube is empty after the shot";
         if (chaseFor > 0.f) rig.controller->actionCamera = true;
@@ -59,7 +59,7 @@ protected:
         for (int i = 0; i < 200 && fired < 0.0; ++i) {
             frames(1);
             if (shown < 0.0 && rig.rocketModel->activeSelf()) shown = now();
-            if (copiesOf("Projectile") == 2) fired = now();
+            if (count("Projectile") == 2) fired = now();
         }
         input().setButton("Fire1", false);
         ASSERT_GT(shown, 0.0);
@@ -161,7 +161,7 @@ TEST_F(LauncherTest, WithNothingLeftHoldingFireStartsTheEmptySoundWheneverTheSou
         frames(1);
         ASSERT_TRUE(rig.sound1->isPlaying()) << "frame " << i;
     }
-    EXPECT_EQ(copiesOf("Projectile"), 0u) << "no rocket leaves an empty launcher";
+    EXPECT_EQ(count("Projectile"), 0) << "no rocket leaves an empty launcher";
     EXPECT_FALSE(field<bool>(*rig.launcher, "canfire"));
     input().setButton("Fire1", false);
     frames(1);

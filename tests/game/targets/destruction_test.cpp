@@ -51,20 +51,20 @@ TEST_F(DestructionTest, TanksCompareTheKillsBeforeTheirOwnAndAircraftAfter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        targets_test::Level level = buildLevel(10, 5);
+        testsupport::LevelScene level = buildLevel(10, 5);
         level.game->jetShot = c.killsBefore;
         if (c.isTank)
             tank(true).Destroyed();
         else
             jet(false, true).Destroyed();
         EXPECT_EQ(level.game->jetShot, c.killsBefore + 1);
-        EXPECT_EQ(level.reserve->activeSelf(), c.released);
+        EXPECT_EQ(level.reserve().activeSelf(), c.released);
         clearScene();
     }
 }
 
 TEST_F(DestructionTest, ASecondDestroyedCountsNothing) {
-    targets_test::Level level = buildLevel(10, 1);
+    testsupport::LevelScene level = buildLevel(10, 1);
     TankAi& t = tank(false);
     JetHit& j = jet(false, false);
     frames(1);
@@ -91,20 +91,20 @@ TEST_F(DestructionTest, ACivilianAircraftFailsTheLevelWithoutAKill) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        targets_test::Level level = buildLevel(10, 2);
+        testsupport::LevelScene level = buildLevel(10, 2);
         level.game->jetShot = c.killsBefore;
-        const int32_t adsBefore = ads->shown;
+        const int32_t adsBefore = interstitials();
         jet(true, c.planeActivator).Destroyed();
         EXPECT_EQ(level.game->jetShot, c.killsBefore);
-        EXPECT_TRUE(level.wrongTarget->activeSelf());
-        EXPECT_EQ(ads->shown, adsBefore + 1);
-        EXPECT_EQ(level.reserve->activeSelf(), c.released);
+        EXPECT_TRUE(level.game->wrongTagretFailed->activeSelf());
+        EXPECT_EQ(interstitials(), adsBefore + 1);
+        EXPECT_EQ(level.reserve().activeSelf(), c.released);
         clearScene();
     }
 }
 
 TEST_F(DestructionTest, AnAircraftWithoutTheActivatorFlagBringsInItsFollowUpGroups) {
-    targets_test::Level level = buildLevel(10, 0);
+    testsupport::LevelScene level = buildLevel(10, 0);
     engine::SceneObject& first = make("Wave2");
     engine::SceneObject& second = make("Wave3");
     first.setActive(false);
@@ -117,10 +117,10 @@ TEST_F(DestructionTest, AnAircraftWithoutTheActivatorFlagBringsInItsFollowUpGrou
     leader.Destroyed();
     EXPECT_TRUE(first.activeSelf());
     EXPECT_TRUE(second.activeSelf());
-    EXPECT_FALSE(level.reserve->activeSelf()) << "the reserve group follows the kill rule only";
+    EXPECT_FALSE(level.reserve().activeSelf()) << "the reserve group follows the kill rule only";
 
     jet(false, false).Destroyed();  // no follow-up groups: nothing comes
-    EXPECT_FALSE(level.reserve->activeSelf());
+    EXPECT_FALSE(level.reserve().activeSelf());
     EXPECT_EQ(level.game->jetShot, 2);
 }
 

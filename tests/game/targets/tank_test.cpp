@@ -134,7 +134,7 @@ TEST_F(TankTest, ListsTooShortForTheirIndexAreLoggedAndSkipped) {
 }
 
 TEST_F(TankTest, FiringStopsWhenDestroyedAndTheTankGoesFiveSecondsLater) {
-    targets_test::Level level = buildLevel();
+    testsupport::LevelScene level = buildLevel();
     engine::SceneObject& shell = prefab("Shell");
     engine::SceneObject& route = path({{0.f, 0.f, 0.f}, {0.f, 0.f, 100.f}});
     TankAi& t = tank(&route, [&](TankAi& t) {
@@ -171,7 +171,7 @@ TEST_F(TankTest, FiringStopsWhenDestroyedAndTheTankGoesFiveSecondsLater) {
 }
 
 TEST_F(TankTest, AShellThatHitsTheGroundDamagesTheHealthBarOnce) {
-    targets_test::Level level = buildLevel();
+    testsupport::LevelScene level = buildLevel();
     make("Ground", nullptr, {0.f, -0.5f, 0.f}).addComponent<engine::BoxCollider>().size = {40.f, 1.f, 40.f};
     engine::SceneObject& blast = prefab("Blast");
     engine::SceneObject& s = make("Shell", nullptr, {0.f, 3.f, 0.f});

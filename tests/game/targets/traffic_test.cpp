@@ -237,7 +237,7 @@ TEST_F(CarDestroyerTest, AnEscapingTargetFailsTheLevelAndEveryVehicleIsRemoved) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        targets_test::Level level = buildLevel();
+        testsupport::LevelScene level = buildLevel();
         engine::SceneObject& end = make("RoadEnd", nullptr, {0.f, 0.f, 10.f});
         end.addComponent<engine::BoxCollider>().size = {4.f, 4.f, 2.f};
         end.getComponent<engine::BoxCollider>()->isTrigger = true;
@@ -261,15 +261,15 @@ TEST_F(CarDestroyerTest, AnEscapingTargetFailsTheLevelAndEveryVehicleIsRemoved) 
             tank.startStop = false;  // parked until pushed through
             if (c.destroyed) tank.Destroyed();
         }
-        const int adsBefore = ads->shown;
+        const int adsBefore = interstitials();
         engine::Ref<engine::SceneObject> vehicle = root;
         for (int i = 0; i < 100 && vehicle; ++i) {
             root.transform().setPosition({0.f, 0.f, 0.2f * static_cast<float>(i)});
             frames(1);
         }
         EXPECT_FALSE(vehicle) << "removed at the end of the road";
-        EXPECT_EQ(level.failed->activeSelf(), c.fails);
-        EXPECT_EQ(ads->shown - adsBefore, c.fails ? 1 : 0) << "one failed end per escape";
+        EXPECT_EQ(level.game->LevelFailedDG->activeSelf(), c.fails);
+        EXPECT_EQ(interstitials() - adsBefore, c.fails ? 1 : 0) << "one failed end per escape";
         EXPECT_TRUE(end.activeSelf());
         clearScene();
     }
