@@ -2,11 +2,13 @@
 // winnable where they can be read off the scene, and the dialogs lead where their buttons say.
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/kit/spline_follower.h"
 #include "engine/kit/target_marker.h"
 #include "engine/sdk/ad_network_b.h"
 #include "game/level/Spawner.h"
 #include "game/player/destroyer.h"
+#include "game/player/rocket.h"
 #include "game/targets/JetHit.h"
 #include "mode_scene_support.h"
 
@@ -137,5 +139,32 @@ TEST(FlyStrike, EveryButtonCallsAMethodItsTargetHas) {
         }
     EXPECT_GE(buttons, 20);
 }
+
+// Shots are planned at 150–400 units: a plain rocket of any launcher gets there in about a second.
+class LauncherShot : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(LauncherShot, APlainRocketCoversFourHundredUnitsInAboutASecond) {
+    const int32_t gun = GetParam();
+    ModeRun run;
+    ASSERT_TRUE(run.startLevel(kFlyStrike, 0, gun));
+    ASSERT_TRUE(run.click("Game/Dialogs/ObjectiveDG/Panel/StartButton"));
+    run.seconds(1.5f);  // the launcher is taken out 0.5 s after the start
+    auto* input = run.host.engine().service<engine::Input>();
+    input->setButton("Fire1", true);
+    run.frames(1);
+    input->setButton("Fire1", false);
+    engine::SceneObject* shot = nullptr;
+    for (engine::SceneObject* r : run.host.engine().activeScene().roots())
+        if (r->getComponent<game::rocket>()) shot = r;
+    ASSERT_NE(shot, nullptr) << "launcher " << gun << " fired nothing";
+    const engine::Vec3 from = shot->transform().position();
+    run.seconds(1.f);
+    const float covered = engine::distance(shot->transform().position(), from);
+    EXPECT_GT(covered, 330.f) << "launcher " << gun;
+    EXPECT_LT(covered, 470.f) << "launcher " << gun;
+}
+
+INSTANTIATE_TEST_SUITE_P(Launchers, LauncherShot, ::testing::Range(0, 7),
+                         [](const auto& info) { return "Launcher" + std::to_string(info.param); });
 
 }  // namespace
