@@ -2,12 +2,18 @@
 // winnable where they can be read off the scene, and the dialogs lead where their buttons say.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/input.h"
+#include "engine/kit/camera_look.h"
 #include "engine/kit/spline_follower.h"
 #include "engine/kit/target_marker.h"
+#include "engine/math/mathf.h"
 #include "engine/sdk/ad_network_b.h"
 #include "game/level/Spawner.h"
+#include "game/player/RPG.h"
 #include "game/player/destroyer.h"
+#include "game/player/playercontroller.h"
 #include "game/player/rocket.h"
 #include "game/targets/JetHit.h"
 #include "mode_scene_support.h"
@@ -138,6 +144,61 @@ TEST(FlyStrike, EveryButtonCallsAMethodItsTargetHas) {
             }
         }
     EXPECT_GE(buttons, 20);
+}
+
+// Turns the player's view onto TARGET, as a thumb on the look pad would.
+void lookAt(ModeRun& run, engine::Vec3 target) {
+    engine::SceneObject* camera = run.find("Game/Player/Camera");
+    auto* look = camera->getComponent<engine::CameraLook>();
+    const engine::Vec3 d = target - camera->transform().position();
+    look->setYaw(std::atan2(d.x, d.z) * engine::kRad2Deg);
+    look->setPitch(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::kRad2Deg);
+}
+
+// Runs frames until READY holds, for at most SECONDS; false when it never did.
+template <typename F>
+bool waitFor(ModeRun& run, float seconds, F ready) {
+    for (int f = 0; f < static_cast<int>(seconds / run.dt); ++f) {
+        if (ready()) return true;
+        run.frames(1);
+    }
+    return ready();
+}
+
+// The whole road of a cinematic shot on the shipped prefabs: aimed at a drone, the rocket freezes the level,
+// the chase camera releases it, the drone falls and counts, and the last one wins the level.
+TEST(FlyStrike, AimedShotsAtEachDroneWinTheFirstLevel) {
+    ModeRun run;
+    ASSERT_TRUE(run.startLevel(kFlyStrike, 0));
+    ASSERT_TRUE(run.click("Game/Dialogs/ObjectiveDG/Panel/StartButton"));
+    game::GamePlay& gp = run.controller();
+    auto* input = run.host.engine().service<engine::Input>();
+    auto* player = run.find("Game/Player")->getComponent<game::playercontroller>();
+    auto* launcher = run.find("Game/Player/Camera/WeaponRoot/Launcher0")->getComponent<game::RPG>();
+    for (int drone = 1; drone <= 3; ++drone) {
+        ASSERT_TRUE(waitFor(run, 10.f,
+                            [&] {
+                                return launcher->isActiveAndEnabled() && !player->actionCamera && !player->reloading &&
+                                       launcher->currentammo > 0;
+                            }))
+            << "ready for drone " << drone;
+        engine::SceneObject* body = run.find("Level00/Drone" + std::to_string(drone) + "/Body");
+        ASSERT_NE(body, nullptr);
+        input->setButton("Aim", true);
+        for (int f = 0; f < 60; ++f) {  // the launcher comes up to the eye while the view follows the drone
+            lookAt(run, body->transform().position());
+            run.frames(1);
+        }
+        input->setButton("Fire1", true);
+        run.frames(2);
+        input->setButton("Fire1", false);
+        input->setButton("Aim", false);
+        EXPECT_TRUE(waitFor(run, 3.f, [&] { return player->actionCamera; })) << "an aimed shot at drone " << drone;
+        EXPECT_TRUE(waitFor(run, 6.f, [&] { return gp.jetShot == drone; })) << "drone " << drone;
+    }
+    run.seconds(4.f);
+    EXPECT_TRUE(run.find("Game/Dialogs/LevelCompleteDG")->activeInHierarchy());
+    EXPECT_EQ(run.problems(), "");
 }
 
 // Shots are planned at 150–400 units: a plain rocket of any launcher gets there in about a second.
