@@ -89,7 +89,8 @@ void weaponselector::describe(engine::TypeBuilder<weaponselector>& type) {
         .method("playSwithSound", &weaponselector::playSwithSound)
         .method("selectWeapon", &weaponselector::selectWeapon)
         .method("hidecurrentWeapon", &weaponselector::hidecurrentWeapon)
-        .method("unhidecurrentWeapon", &weaponselector::unhidecurrentWeapon);
+        .method("unhidecurrentWeapon", &weaponselector::unhidecurrentWeapon)
+        .method("PickAmmo", &weaponselector::PickAmmo);
 }
 
 // ---- Level start ----
