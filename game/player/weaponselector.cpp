@@ -239,7 +239,7 @@ void weaponselector::onFrame() {
         oldinventoryOn = inventoryOn;
         if (input && input->buttonPressed("Fire1")) {
             playSwithSound();
-            inventoryOn = false;  // the choice is taken out next frame, by step 3
+            inventoryOn = false;  // the choice is taken out next frame, when the closing is seen
         }
     } else {
         showTiles(false, false);
