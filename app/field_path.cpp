@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/render/renderer.h"
@@ -39,6 +40,12 @@ J* walk(J& root, const std::vector<FieldPath::Step>& steps, std::string& error) 
     return at;
 }
 
+// A value of a registered field type as data shows it.
+template <typename T>
+Json toJson(const T& value) {
+    return engine::fieldToJson(engine::fieldOps<T>(), &value);
+}
+
 std::optional<Json> walked(const Json& root, const FieldPath& path, std::string& error) {
     const Json* at = walk(root, path.steps, error);
     if (!at) return std::nullopt;
@@ -47,18 +54,17 @@ std::optional<Json> walked(const Json& root, const FieldPath& path, std::string&
 
 std::optional<Json> readTransform(engine::SceneObject& o, const FieldPath& path, std::string& error) {
     const engine::Transform& t = o.transform();
-    using V = engine::FieldTraits<engine::Vec3>;
     Json value;
     if (path.head == "position")
-        value = V::write(t.position());
+        value = toJson(t.position());
     else if (path.head == "rotation")
-        value = V::write(t.eulerAngles());
+        value = toJson(t.eulerAngles());
     else if (path.head == "localPosition")
-        value = V::write(t.localPosition());
+        value = toJson(t.localPosition());
     else if (path.head == "localRotation")
-        value = V::write(t.localEulerAngles());
+        value = toJson(t.localEulerAngles());
     else if (path.head == "localScale")
-        value = V::write(t.localScale());
+        value = toJson(t.localScale());
     else
         return error = o.path() + " has no " + path.head +
                        " (position, rotation, localPosition, localRotation, localScale)",
@@ -68,20 +74,13 @@ std::optional<Json> readTransform(engine::SceneObject& o, const FieldPath& path,
 }
 
 Json materialJson(const engine::Material& m) {
-    using C = engine::FieldTraits<engine::Color>;
     Json colors = Json::object(), textures = Json::object(), floats = Json::object(), vectors = Json::object();
-    for (auto& p : m.colors()) colors[p.name] = C::write(p.value);
+    for (auto& p : m.colors()) colors[p.name] = toJson(p.value);
     for (auto& p : m.textures()) textures[p.name] = p.value.name;
     for (auto& p : m.floats()) floats[p.name] = p.value;
-    for (auto& p : m.vectors()) vectors[p.name] = engine::FieldTraits<engine::Vec4>::write(p.value);
-    return {{"name", m.name()},
-            {"shader", m.shader()},
-            {"color", C::write(m.color())},
-            {"texture", m.mainTexture().name},
-            {"colors", colors},
-            {"textures", textures},
-            {"floats", floats},
-            {"vectors", vectors}};
+    for (auto& p : m.vectors()) vectors[p.name] = toJson(p.value);
+    return {{"name", m.name()}, {"shader", m.shader()}, {"color", toJson(m.color())}, {"texture", m.mainTexture().name},
+            {"colors", colors}, {"textures", textures}, {"floats", floats},           {"vectors", vectors}};
 }
 
 // The material a slot draws with, without making the renderer's own copy as material() would.
@@ -230,7 +229,7 @@ std::optional<Json> readTarget(const FieldTarget& target, std::string& error) {
     const engine::TypeInfo* type = b.type();
     if (const engine::FieldInfo* f = type ? type->field(path->head) : nullptr) {
         if (path->argument) return error = path->head + " is a field, not a call", std::nullopt;
-        return walked(f->ops->write(f->access(type->self(&b))), *path, error);
+        return walked(engine::fieldToJson(*f->ops, f->access(type->self(&b))), *path, error);
     }
     if (path->head == "enabled" && !path->argument && path->steps.empty()) return Json(b.enabled());
     if (auto* r = dynamic_cast<engine::Renderer*>(&b); r && path->head == "material")
@@ -258,7 +257,7 @@ bool writeTarget(engine::Engine& engine, const FieldTarget& target, const Json& 
         return error = (type ? type->name : std::string("behaviour")) + " has no field " + path->head, false;
     }
     void* member = f->access(type->self(&b));
-    Json whole = f->ops->write(member);
+    Json whole = engine::fieldToJson(*f->ops, member);
     Json* at = walk(whole, path->steps, error);
     if (!at) return false;
     *at = value;
@@ -267,7 +266,7 @@ bool writeTarget(engine::Engine& engine, const FieldTarget& target, const Json& 
     ctx.resolve = [&](const std::string& text, std::string& err) {
         return engine::resolveReference(engine, engine.activeScene(), text, err);
     };
-    if (!f->ops->read(member, whole, ctx)) {
+    if (!engine::fieldFromJson(*f->ops, member, whole, ctx)) {
         error = ctx.errors.empty() ? "cannot write " + target.member : ctx.errors.front();
         return false;
     }

@@ -5,11 +5,13 @@
 // "bool(NAME)", "float(NAME)", "int(NAME)" or "trigger(NAME)".
 #pragma once
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/engine.h"
+#include "engine/scene/field_json.h"
 
 namespace app {
 

@@ -1,8 +1,10 @@
 // The scenario steps that drive engine services: input, the advert simulation and the platform id.
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/scene/engine.h"
+#include "engine/scene/field_json.h"
 
 namespace app {
 

@@ -1,6 +1,7 @@
 #include "engine/scene/content_library.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
@@ -238,7 +239,7 @@ void ContentLibrary::readPhysics(const Json& def, const std::string& file, Scene
         ReadContext ctx;
         ctx.where = "physics.gravity";
         Vec3 g;
-        if (FieldTraits<Vec3>::read(g, def["gravity"], ctx))
+        if (fieldFromJson(fieldOps<Vec3>(), &g, def["gravity"], ctx))
             out.gravity = g;
         else
             reportFieldErrors(*this, file, "", ctx);
@@ -300,7 +301,7 @@ SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject
         if (!def.contains(key)) return false;
         ctx.errors.clear();
         ctx.where = key;
-        bool ok = FieldTraits<std::remove_reference_t<decltype(value)>>::read(value, def[key], ctx);
+        bool ok = fieldFromJson(fieldOps<std::remove_reference_t<decltype(value)>>(), &value, def[key], ctx);
         for (auto& e : ctx.errors) error(file, path, "", e);
         return ok;
     };
@@ -488,7 +489,7 @@ void ContentLibrary::readFields(Build& b, Behaviour& component, const Json& fiel
             return nullptr;
         };
         void* target = f->access(type->self(&component));
-        bool ok = f->ops->read(target, value, ctx);
+        bool ok = fieldFromJson(*f->ops, target, value, ctx);
         if (deferred) {
             b.refs.push_back({&component, f, value, path, fieldName, b.relativeRoot, file});
         } else if (!ok) {
@@ -520,7 +521,7 @@ void ContentLibrary::resolve(Build& b) {
             return resolveReference(engine_, b.scene, text, err);
         };
         const TypeInfo* type = p.component->type();
-        if (!p.field->ops->read(p.field->access(type->self(p.component)), p.value, ctx))
+        if (!fieldFromJson(*p.field->ops, p.field->access(type->self(p.component)), p.value, ctx))
             reportFieldErrors(*this, p.file, p.objectPath, ctx);
     }
     b.refs.clear();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/json_text.h"
-#include "engine/scene/field_traits.h"
+#include "engine/scene/field_json.h"
 #include "engine/scene/scene_manager.h"
 
 namespace engine {
