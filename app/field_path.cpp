@@ -1,6 +1,6 @@
 #include "app/field_path.h"
 
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 
 namespace app {
 namespace {

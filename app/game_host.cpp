@@ -3,12 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/platform/progress.h"
+#include "engine/render/material_files.h"
 #include "game/register_game_types.h"
 
 namespace app {
 
 // Coalesces a frame's store writes into one atomic save at the end of the frame.
-class GameHost::Saver : public engine::Subsystem {
+class GameHost::Saver : public engine::FrameService {
 public:
     explicit Saver(engine::ProgressStore& store) : store_(store) {}
     void endFrame(engine::Engine&) override { store_.flush(); }
@@ -44,7 +45,7 @@ GameHost::GameHost(const HostOptions& options)
     store_->setCoalescing(true);
     engine::setProgress(store_.get());
     saver_ = std::make_unique<Saver>(*store_);
-    engine_.addSubsystem(*saver_);
+    engine_.addFrameService(*saver_);
 
     game::registerGameTypes(engine_.registry());
     if (!options.overlayRoot.empty()) {
@@ -52,16 +53,25 @@ GameHost::GameHost(const HostOptions& options)
         engine_.scenes().addSource(*overlay_);
     }
     engine_.scenes().addSource(content_);
+
+    engine::RenderModel& render = services_->render();
+    materialErrors_ = engine::loadMaterialFolder(content_.root() / "materials", render.materials(), render.textures());
+    content_.setAssetCheck([&render](engine::AssetKind kind, const std::string& name) -> std::string {
+        if (kind == engine::AssetKind::Material)
+            return render.materials().contains(name) ? "" : "material " + name + " is not defined";
+        return render.textures().contains(name) ? "" : "texture " + name + " is not defined";
+    });
 }
 
 GameHost::~GameHost() {
     store_->flush();
-    engine_.removeSubsystem(*saver_);
+    engine_.removeFrameService(*saver_);
     engine::setProgress(nullptr);
     services_.reset();  // services leave the engine before it goes
 }
 
 void GameHost::start() {
+    for (const engine::ContentError& e : materialErrors_) engine::log::error("{}", e.text());
     std::error_code ec;
     if (std::filesystem::is_regular_file(content_.root() / "build.json", ec)) {
         if (!content_.loadBuildList())

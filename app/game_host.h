@@ -8,8 +8,8 @@
 #include "engine/platform/file_system.h"
 #include "engine/platform/progress_store.h"
 #include "engine/runtime/engine_services.h"
+#include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/scene_file.h"
 
 namespace app {
 
@@ -38,8 +38,11 @@ public:
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
-    /// Reads the build list and starts its first scene (an empty scene when there is no content yet).
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet); logs the
+    /// material files' problems.
     void start();
+    /// The problems found in the material files (start() logs them).
+    const std::vector<engine::ContentError>& materialErrors() const { return materialErrors_; }
 
 private:
     class Saver;
@@ -50,6 +53,7 @@ private:
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;
     std::unique_ptr<Saver> saver_;
+    std::vector<engine::ContentError> materialErrors_;
 };
 
 }  // namespace app

@@ -10,7 +10,9 @@ int checkContent() {
     HostOptions opts;
     opts.memoryStore = true;
     GameHost host(opts);
-    auto errors = host.content().checkAll();
+    std::vector<engine::ContentError> errors = host.materialErrors();
+    auto sceneErrors = host.content().checkAll();
+    errors.insert(errors.end(), sceneErrors.begin(), sceneErrors.end());
     for (auto& e : errors) std::printf("%s\n", e.text().c_str());
     std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), errors.size(),
                 errors.size() == 1 ? "" : "s");

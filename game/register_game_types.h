@@ -7,7 +7,7 @@ namespace game {
 /// Registers every game behaviour, record and enum type; calling it again changes nothing.
 void registerGameTypes(engine::Registry& registry);
 
-// One per subsystem, each in game/registration/.
+// One per subsystem, each in its folder as register_<subsystem>_types.cpp.
 void registerProgressTypes(engine::Registry& registry);
 void registerLevelTypes(engine::Registry& registry);
 void registerPlayerTypes(engine::Registry& registry);

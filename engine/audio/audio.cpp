@@ -15,7 +15,7 @@ std::atomic<uint64_t> nextAudioId{1};
 Audio::Audio(Engine& engine, int32_t clipSampleRate)
     : engine_(engine), library_(clipSampleRate), id_(nextAudioId.fetch_add(1)) {
     sources_.reserve(64);
-    engine_.addSubsystem(*this);
+    engine_.addFrameService(*this);
     engine_.provide<Audio>(this);
     engine_.provide<AudioLibrary>(&library_);
 }
@@ -26,7 +26,7 @@ Audio::~Audio() {
         if (AudioSource* s = r.get()) s->dropVoices();
     if (engine_.service<Audio>() == this) engine_.provide<Audio>(nullptr);
     if (engine_.service<AudioLibrary>() == &library_) engine_.provide<AudioLibrary>(nullptr);
-    engine_.removeSubsystem(*this);
+    engine_.removeFrameService(*this);
 }
 
 void Audio::setVolume(float volume) {

@@ -38,7 +38,7 @@ private:
     int32_t rate_;
 };
 
-class Audio : public Subsystem {
+class Audio : public FrameService {
 public:
     /// Joins ENGINE's frame as its Audio and AudioLibrary services; clips are made at CLIPSAMPLERATE.
     explicit Audio(Engine& engine, int32_t clipSampleRate = 22050);

@@ -41,13 +41,13 @@ void Input::Switch::latch() {
 }
 
 Input::Input(Engine& engine) : engine_(engine) {
-    engine_.addSubsystem(*this);
+    engine_.addFrameService(*this);
     engine_.provide<Input>(this);
 }
 
 Input::~Input() {
     if (engine_.service<Input>() == this) engine_.provide<Input>(nullptr);
-    engine_.removeSubsystem(*this);
+    engine_.removeFrameService(*this);
 }
 
 const Input::Switch* Input::findButton(std::string_view name) const {

@@ -20,7 +20,7 @@ std::optional<Key> keyFromName(std::string_view name);
 /// The name of KEY ("?" for a value outside the enum).
 const char* keyName(Key key);
 
-class Input : public Subsystem {
+class Input : public FrameService {
 public:
     /// Joins ENGINE's frame and becomes its Input service.
     explicit Input(Engine& engine);

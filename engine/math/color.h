@@ -64,4 +64,13 @@ constexpr float grayscale(Color c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
 
+/// One sRGB-encoded channel V (0..1) as a linear value.
+inline float srgbToLinear(float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+/// One linear channel V (0..1) sRGB-encoded.
+inline float linearToSrgb(float v) {
+    return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.f / 2.4f) - 0.055f;
+}
+
 }  // namespace engine

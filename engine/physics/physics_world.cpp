@@ -18,7 +18,7 @@ void RaycastHit::describe(TypeBuilder<RaycastHit>& type) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine), impl_(std::make_unique<detail::WorldImpl>(engine, *this)) {
-    engine.addSubsystem(*this);
+    engine.addFrameService(*this);
     engine.provide<PhysicsWorld>(this);
     // Components that became active before the world existed join now.
     for (Rigidbody* rb : engine.findObjectsOfType<Rigidbody>())
@@ -29,7 +29,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
     if (engine_.service<PhysicsWorld>() == this) engine_.provide<PhysicsWorld>(nullptr);
-    engine_.removeSubsystem(*this);
+    engine_.removeFrameService(*this);
 }
 
 Vec3 PhysicsWorld::gravity() const {
@@ -66,6 +66,16 @@ void PhysicsWorld::setLayerCollision(int32_t a, int32_t b, bool collide) {
 
 bool PhysicsWorld::layersCollide(int32_t a, int32_t b) const {
     return impl_->layersCollide(a, b);
+}
+
+void PhysicsWorld::apply(const ScenePhysics& settings) {
+    if (settings.gravity != impl_->gravity) setGravity(settings.gravity);
+    for (int32_t a = 0; a < 32; ++a)
+        for (int32_t b = a; b < 32; ++b) setLayerCollision(a, b, settings.layersCollide(a, b));
+}
+
+void PhysicsWorld::sceneChanged(Engine& engine) {
+    apply(engine.activeScene().physics());
 }
 
 size_t PhysicsWorld::bodyCount() const {

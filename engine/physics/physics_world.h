@@ -57,7 +57,7 @@ struct RaycastHit {
     static void describe(TypeBuilder<RaycastHit>& type);
 };
 
-class PhysicsWorld : public Subsystem {
+class PhysicsWorld : public FrameService {
 public:
     /// Joins ENGINE's frame as its PhysicsWorld, taking in the colliders and bodies already active.
     explicit PhysicsWorld(Engine& engine);
@@ -75,6 +75,8 @@ public:
     void setLayerCollision(int32_t a, int32_t b, bool collide);
     /// True when layers A and B collide (false for a layer outside 0..31).
     bool layersCollide(int32_t a, int32_t b) const;
+    /// Takes SETTINGS' gravity and layer collision matrix.
+    void apply(const ScenePhysics& settings);
 
     /// The nearest collider on a layer in LAYERMASK along the ray from ORIGIN in DIRECTION (normalised here)
     /// within MAXDISTANCE; triggers only when HITTRIGGERS. A collider the ray starts inside is not met.
@@ -99,6 +101,8 @@ public:
     void physicsStep(Engine& engine, float step) override;
     /// Delivers the contact and trigger events of the step just taken.
     void physicsEvents(Engine& engine) override;
+    /// The new scene's own physics settings take over.
+    void sceneChanged(Engine& engine) override;
 
 private:
     friend class Collider;

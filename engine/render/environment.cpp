@@ -1,10 +1,20 @@
 #include "engine/render/environment.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/render/material_library.h"
 #include "engine/scene/engine.h"
 
 namespace engine {
+
+float Fog::amount(float distance) const {
+    if (!enabled) return 0.f;
+    if (mode == FogMode::Exponential) return 1.f - std::exp(-std::max(density, 0.f) * std::max(distance, 0.f));
+    if (!(end > start)) return distance >= end ? 1.f : 0.f;
+    return clamp01((distance - start) / (end - start));
+}
 
 Environment::Environment(Engine& engine) : engine_(engine) {
     engine_.provide<Environment>(this);

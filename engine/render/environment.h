@@ -10,11 +10,20 @@ namespace engine {
 
 class Engine;
 
-/// Exponential fog.
+/// How fog thickens with distance: linearly from start to end, or exponentially by density.
+enum class FogMode { Linear, Exponential };
+
+/// Fog: objects fade into its colour with their distance from the camera.
 struct Fog {
     bool enabled = false;
     Color colour{0.5f, 0.5f, 0.5f, 1.f};
-    float density = 0.01f;
+    FogMode mode = FogMode::Linear;
+    float start = 300.f;    // linear: no fog nearer than this
+    float end = 1000.f;     // linear: only fog beyond this
+    float density = 0.01f;  // exponential: the share of light lost per unit
+
+    /// How much of a point DISTANCE away is fog (0 none, 1 all); 0 when the fog is off.
+    float amount(float distance) const;
 };
 
 class Environment {
@@ -35,10 +44,14 @@ public:
     /// Sets the sky to MATERIAL itself; null means no sky.
     void setSkyMaterial(MaterialPtr material);
 
-    /// The colour of the light that comes from everywhere.
+    /// The light that comes from everywhere, as it falls from the sky onto upward faces.
     Color ambientColour() const { return ambient_; }
     /// Sets the ambient colour.
     void setAmbientColour(Color c) { ambient_ = c; }
+    /// The ambient light thrown back by the ground onto downward faces (sides get a blend of the two).
+    Color ambientGroundColour() const { return ambientGround_; }
+    /// Sets the ground's ambient colour.
+    void setAmbientGroundColour(Color c) { ambientGround_ = c; }
     /// The fog.
     const Fog& fog() const { return fog_; }
     /// Sets the fog.
@@ -50,6 +63,7 @@ private:
     MaterialPtr sky_;
     bool skyResolved_ = true;
     Color ambient_{0.2f, 0.2f, 0.22f, 1.f};
+    Color ambientGround_{0.2f, 0.2f, 0.22f, 1.f};
     Fog fog_;
 };
 

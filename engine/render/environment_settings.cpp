@@ -14,14 +14,19 @@ void EnvironmentSettings::apply() {
     }
     env->setSkyMaterial(skyMaterial);
     env->setAmbientColour(ambientColour);
-    env->setFog({fog, fogColour, fogDensity});
+    env->setAmbientGroundColour(ambientGroundColour);
+    env->setFog({fog, fogColour, fogMode, fogStart, fogEnd, fogDensity});
 }
 
 void EnvironmentSettings::describe(TypeBuilder<EnvironmentSettings>& type) {
     type.field("skyMaterial", &EnvironmentSettings::skyMaterial)
         .field("ambientColour", &EnvironmentSettings::ambientColour)
+        .field("ambientGroundColour", &EnvironmentSettings::ambientGroundColour)
         .field("fog", &EnvironmentSettings::fog)
         .field("fogColour", &EnvironmentSettings::fogColour)
+        .field("fogMode", &EnvironmentSettings::fogMode)
+        .field("fogStart", &EnvironmentSettings::fogStart)
+        .field("fogEnd", &EnvironmentSettings::fogEnd)
         .field("fogDensity", &EnvironmentSettings::fogDensity)
         .method("apply", &EnvironmentSettings::apply);
 }

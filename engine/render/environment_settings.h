@@ -2,6 +2,7 @@
 // becomes active (scene files have no other place for them).
 #pragma once
 #include "engine/math/color.h"
+#include "engine/render/environment.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -9,10 +10,14 @@ namespace engine {
 class EnvironmentSettings : public Behaviour {
 public:
     // Scene data
-    MaterialAsset skyMaterial;  // empty: no sky
-    Color ambientColour{0.2f, 0.2f, 0.22f, 1.f};
+    MaterialAsset skyMaterial;                          // empty: no sky
+    Color ambientColour{0.2f, 0.2f, 0.22f, 1.f};        // from the sky, on upward faces
+    Color ambientGroundColour{0.2f, 0.2f, 0.22f, 1.f};  // from the ground, on downward faces
     bool fog = false;
     Color fogColour{0.5f, 0.5f, 0.5f, 1.f};
+    FogMode fogMode = FogMode::Linear;
+    float fogStart = 300.f;
+    float fogEnd = 1000.f;
     float fogDensity = 0.01f;
 
     /// Writes these settings to the Environment service (logged when there is none).

@@ -74,6 +74,26 @@ Color Material::color() const {
     return v ? *v : Color::white();
 }
 
+Color Material::emission() const {
+    const Color* v = findValue(colors_, kEmissionColor);
+    return v ? *v : Color::black();
+}
+
+Vec4 Material::mainTextureTransform() const {
+    const Vec4* v = findValue(vectors_, kMainTextureTransform);
+    return v ? *v : Vec4{1.f, 1.f, 0.f, 0.f};
+}
+
+Vec2 Material::mainTextureOffset() const {
+    const Vec4 st = mainTextureTransform();
+    return {st.z, st.w};
+}
+
+void Material::setMainTextureOffset(Vec2 offset) {
+    const Vec4 st = mainTextureTransform();
+    setVector(kMainTextureTransform, {st.x, st.y, offset.x, offset.y});
+}
+
 std::shared_ptr<Material> Material::clone(std::string name) const {
     auto copy = std::make_shared<Material>(*this);
     copy->name_ = std::move(name);

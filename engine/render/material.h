@@ -19,6 +19,9 @@ struct MaterialProperty {
     T value{};
 };
 
+/// How a material's colour meets what is already drawn: replaces it, blends by alpha, or adds to it.
+enum class BlendMode { Opaque, Transparent, Additive };
+
 class Material {
 public:
     /// An empty material NAME drawn with SHADER.
@@ -70,7 +73,27 @@ public:
     /// Sets the main texture ("_MainTex").
     void setMainTexture(TextureAsset texture) { setTexture(kMainTexture, std::move(texture)); }
 
-    /// A new material with this one's shader and properties, named NAME.
+    /// The light it gives off by itself ("_EmissionColor"); black when it is not set.
+    Color emission() const;
+    /// Sets the emission colour ("_EmissionColor").
+    void setEmission(Color value) { setColor(kEmissionColor, value); }
+    /// The main texture's tiling (x, y) and offset (z, w) ("_MainTex_ST"); (1, 1, 0, 0) when it is not set.
+    Vec4 mainTextureTransform() const;
+    /// The main texture's offset ("_MainTex_ST" z, w).
+    Vec2 mainTextureOffset() const;
+    /// Moves the main texture by OFFSET, keeping its tiling.
+    void setMainTextureOffset(Vec2 offset);
+
+    /// How it blends with what is behind it.
+    BlendMode blend() const { return blend_; }
+    /// Sets how it blends; anything but Opaque is drawn after the opaque objects, farthest first.
+    void setBlend(BlendMode mode) { blend_ = mode; }
+    /// True when both sides of its faces are drawn.
+    bool doubleSided() const { return doubleSided_; }
+    /// Draws both sides of its faces (leaves, flags, quads) or only the front.
+    void setDoubleSided(bool on) { doubleSided_ = on; }
+
+    /// A new material with this one's shader, properties and blending, named NAME.
     std::shared_ptr<Material> clone(std::string name) const;
 
     /// Every vector property, in the order first set (the desktop uploads them).
@@ -84,6 +107,8 @@ public:
 
     static constexpr std::string_view kMainColor = "_Color";
     static constexpr std::string_view kMainTexture = "_MainTex";
+    static constexpr std::string_view kEmissionColor = "_EmissionColor";
+    static constexpr std::string_view kMainTextureTransform = "_MainTex_ST";
 
 private:
     std::string name_;
@@ -92,6 +117,8 @@ private:
     std::vector<MaterialProperty<float>> floats_;
     std::vector<MaterialProperty<Color>> colors_;
     std::vector<MaterialProperty<TextureAsset>> textures_;
+    BlendMode blend_ = BlendMode::Opaque;
+    bool doubleSided_ = false;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

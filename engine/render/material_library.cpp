@@ -1,7 +1,9 @@
 #include "engine/render/material_library.h"
 
 #include "engine/core/log.h"
+#include "engine/render/texture_library.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/scene_file.h"
 
 namespace engine {
 
@@ -68,23 +70,75 @@ void readBlock(const Json& def, const char* kind, ReadContext& ctx, Store store)
     ctx.where = at;
 }
 
+// Reads the shorthand KEY of DEF (one value of type T) and hands it to STORE.
+template <typename T, typename Store>
+void readShorthand(const Json& def, const char* key, ReadContext& ctx, Store store) {
+    if (!def.contains(key)) return;
+    const std::string at = ctx.where;
+    ctx.where = at + "." + key;
+    T v{};
+    if (FieldTraits<T>::read(v, def[key], ctx)) store(v);
+    ctx.where = at;
+}
+
+constexpr const char* kMaterialKeys[] = {"name",          "shader",        "colour",  "emission",    "texture",
+                                         "textureTiling", "textureOffset", "blend",   "doubleSided", "colours",
+                                         "vectors",       "numbers",       "textures"};
+
+bool knownMaterialKey(const std::string& key) {
+    for (const char* k : kMaterialKeys)
+        if (key == k) return true;
+    return false;
+}
+
+void readBlend(const Json& def, ReadContext& ctx, Material& m) {
+    if (!def.contains("blend")) return;
+    const Json& v = def["blend"];
+    const std::string text = v.is_string() ? v.get<std::string>() : std::string();
+    if (text == "opaque")
+        m.setBlend(BlendMode::Opaque);
+    else if (text == "transparent")
+        m.setBlend(BlendMode::Transparent);
+    else if (text == "additive")
+        m.setBlend(BlendMode::Additive);
+    else {
+        const std::string at = ctx.where;
+        ctx.where = at + ".blend";
+        ctx.fail("expected \"opaque\", \"transparent\" or \"additive\"");
+        ctx.where = at;
+    }
+}
+
+void checkTextures(const Material& m, const TextureLibrary& textures, ReadContext& ctx) {
+    for (const auto& t : m.textures())
+        if (!t.value.empty() && !textures.contains(t.value.name)) {
+            const std::string at = ctx.where;
+            ctx.where = at + ".textures." + t.name;
+            ctx.fail("texture " + t.value.name + " is not defined");
+            ctx.where = at;
+        }
+}
+
 }  // namespace
 
 int32_t MaterialLibrary::load(const Json& doc, const std::string& file) {
+    std::vector<ContentError> errors;
+    const bool wrapped = doc.is_object() && doc.contains("materials");
+    load(wrapped ? doc["materials"] : doc, file, wrapped ? "materials" : "", errors, nullptr);
+    for (const ContentError& e : errors) log::error("{}", e.text());
+    return static_cast<int32_t>(errors.size());
+}
+
+void MaterialLibrary::load(const Json& list, const std::string& file, const std::string& where,
+                           std::vector<ContentError>& errors, const TextureLibrary* textures) {
+    if (!list.is_array()) {
+        errors.push_back({file, where, "", 0, "expected a list of materials"});
+        return;
+    }
     ReadContext ctx;
-    const Json* list = &doc;
-    std::string prefix;
-    if (doc.is_object() && doc.contains("materials")) {
-        list = &doc["materials"];
-        prefix = "materials";
-    }
-    if (!list->is_array()) {
-        log::error("{}: expected a list of materials", file);
-        return 1;
-    }
-    for (size_t i = 0; i < list->size(); ++i) {
-        const Json& def = (*list)[i];
-        ctx.where = prefix + "[" + std::to_string(i) + "]";
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& def = list[i];
+        ctx.where = where + "[" + std::to_string(i) + "]";
         if (!def.is_object() || !def.contains("name") || !def["name"].is_string()) {
             ctx.fail("every material is an object with a \"name\"");
             continue;
@@ -92,9 +146,7 @@ int32_t MaterialLibrary::load(const Json& doc, const std::string& file) {
         const std::string name = def["name"].get<std::string>();
         ctx.where += " (" + name + ")";
         for (auto& [key, value] : def.items())
-            if (key != "name" && key != "shader" && key != "colours" && key != "vectors" && key != "numbers" &&
-                key != "textures")
-                ctx.fail("unknown key " + key);
+            if (!knownMaterialKey(key)) ctx.fail("unknown key " + key);
         std::string shader = "Lit";
         if (def.contains("shader")) {
             if (def["shader"].is_string())
@@ -107,14 +159,24 @@ int32_t MaterialLibrary::load(const Json& doc, const std::string& file) {
             continue;
         }
         MaterialPtr m = create(name, shader);
+        readShorthand<Color>(def, "colour", ctx, [&](Color v) { m->setColor(v); });
+        readShorthand<Color>(def, "emission", ctx, [&](Color v) { m->setEmission(v); });
+        readShorthand<TextureAsset>(def, "texture", ctx, [&](const TextureAsset& v) { m->setMainTexture(v); });
+        readShorthand<Vec2>(def, "textureTiling", ctx, [&](Vec2 v) {
+            const Vec4 st = m->mainTextureTransform();
+            m->setVector(Material::kMainTextureTransform, {v.x, v.y, st.z, st.w});
+        });
+        readShorthand<Vec2>(def, "textureOffset", ctx, [&](Vec2 v) { m->setMainTextureOffset(v); });
+        readShorthand<bool>(def, "doubleSided", ctx, [&](bool v) { m->setDoubleSided(v); });
+        readBlend(def, ctx, *m);
         readBlock<Color>(def, "colours", ctx, [&](const std::string& k, Color v) { m->setColor(k, v); });
         readBlock<Vec4>(def, "vectors", ctx, [&](const std::string& k, Vec4 v) { m->setVector(k, v); });
         readBlock<float>(def, "numbers", ctx, [&](const std::string& k, float v) { m->setFloat(k, v); });
         readBlock<TextureAsset>(def, "textures", ctx,
                                 [&](const std::string& k, const TextureAsset& v) { m->setTexture(k, v); });
+        if (textures) checkTextures(*m, *textures, ctx);
     }
-    for (const std::string& e : ctx.errors) log::error("{}: {}", file, e);
-    return static_cast<int32_t>(ctx.errors.size());
+    for (const std::string& e : ctx.errors) errors.push_back({file, "", "", 0, e});
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 namespace engine {
 
 class Engine;
+class TextureLibrary;
+struct ContentError;
 
 class MaterialLibrary {
 public:
@@ -35,8 +37,13 @@ public:
     /// Grows whenever a material is defined, so users holding stand-ins know to look again.
     uint64_t revision() const { return revision_; }
 
-    /// Defines the materials of DOC (a list, or an object with a "materials" list) read from FILE; the error count.
+    /// Defines the materials of DOC (a list, or an object with a "materials" list) read from FILE; each error is
+    /// logged, and the count returned.
     int32_t load(const Json& doc, const std::string& file);
+    /// Defines the materials of LIST (found at WHERE in FILE), adding each problem to ERRORS; texture names are
+    /// checked against TEXTURES when given.
+    void load(const Json& list, const std::string& file, const std::string& where, std::vector<ContentError>& errors,
+              const TextureLibrary* textures);
 
     /// A magenta material named NAME that stands in for one that is missing.
     static MaterialPtr makeFallback(std::string name);

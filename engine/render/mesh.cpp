@@ -268,9 +268,17 @@ Mesh makeQuad() {
 }
 
 std::span<const std::string_view> primitiveNames() {
-    static constexpr std::string_view names[] = {"box", "sphere", "cylinder", "capsule", "cone", "plane", "quad"};
+    static constexpr std::string_view names[] = {"box",  "sphere",    "cylinder",    "capsule", "cone", "plane",
+                                                 "quad", "lowsphere", "lowcylinder", "lowcone", "grid"};
     return names;
 }
+
+namespace {
+Mesh renamed(Mesh m, std::string_view name) {
+    m.name = name;
+    return m;
+}
+}  // namespace
 
 std::optional<Mesh> makePrimitive(std::string_view name) {
     if (name == "box") return makeBox();
@@ -280,6 +288,11 @@ std::optional<Mesh> makePrimitive(std::string_view name) {
     if (name == "cone") return makeCone();
     if (name == "plane") return makePlane();
     if (name == "quad") return makeQuad();
+    // Coarse shapes for the faceted look: rocks, hills, trunks, trees; and a fine plane for moving water.
+    if (name == "lowsphere") return renamed(makeSphere(8, 6), name);
+    if (name == "lowcylinder") return renamed(makeCylinder(8), name);
+    if (name == "lowcone") return renamed(makeCone(8), name);
+    if (name == "grid") return renamed(makePlane(64), name);
     return std::nullopt;
 }
 

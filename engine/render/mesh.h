@@ -66,7 +66,8 @@ Mesh makeCone(int segments = 24);
 Mesh makePlane(int divisions = 10);
 /// A 1×1 square in x and y facing −z (towards a camera looking along +z).
 Mesh makeQuad();
-/// The primitive named NAME ("box", "sphere", "cylinder", "capsule", "cone", "plane", "quad"), or nothing.
+/// The primitive named NAME ("box", "sphere", "cylinder", "capsule", "cone", "plane", "quad"; the coarse
+/// "lowsphere", "lowcylinder", "lowcone"; "grid", a plane of 64 × 64 squares), or nothing.
 std::optional<Mesh> makePrimitive(std::string_view name);
 /// The names makePrimitive knows.
 std::span<const std::string_view> primitiveNames();

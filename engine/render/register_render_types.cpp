@@ -23,6 +23,9 @@ void registerRenderTypes(Registry& registry) {
     registry.enumeration<LineTopology>("LineTopology")
         .value("LineList", LineTopology::LineList)
         .value("LineStrip", LineTopology::LineStrip);
+    registry.enumeration<FogMode>("FogMode")
+        .value("Linear", FogMode::Linear)
+        .value("Exponential", FogMode::Exponential);
     registry.add<Camera>("Camera");
     registry.add<Light>("Light");
     registry.add<MeshRenderer>("MeshRenderer");

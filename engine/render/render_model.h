@@ -1,10 +1,11 @@
-// The whole rendering model in one: the material and mesh libraries, the environment and the cameras, each
+// The whole rendering model in one: the material, texture and mesh libraries, the environment and the cameras, each
 // provided as its own service. The app and tests make one right after the engine.
 #pragma once
 #include "engine/render/cameras.h"
 #include "engine/render/environment.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/texture_library.h"
 
 namespace engine {
 
@@ -12,10 +13,12 @@ class RenderModel {
 public:
     /// Provides every rendering service to ENGINE; it must not outlive ENGINE.
     explicit RenderModel(Engine& engine)
-        : materials_(engine), meshes_(engine), environment_(engine), cameras_(engine) {}
+        : materials_(engine), textures_(engine), meshes_(engine), environment_(engine), cameras_(engine) {}
 
     /// The shared materials.
     MaterialLibrary& materials() { return materials_; }
+    /// The textures by name.
+    TextureLibrary& textures() { return textures_; }
     /// The meshes by name.
     MeshLibrary& meshes() { return meshes_; }
     /// Sky, ambient light and fog.
@@ -25,6 +28,7 @@ public:
 
 private:
     MaterialLibrary materials_;
+    TextureLibrary textures_;
     MeshLibrary meshes_;
     Environment environment_;
     Cameras cameras_;

@@ -28,14 +28,14 @@ Engine::~Engine() {
 
 void Engine::frame(float dt) {
     time_.beginFrame(dt);
-    for (Subsystem* s : subsystems_) s->beginFrame(*this);
+    for (FrameService* s : frameServices_) s->beginFrame(*this);
     runPhysics();
     runStarts();
     runHookList(frameList_, Behaviour::kHookFrame);
     runTimers();
     runHookList(guiList_, Behaviour::kHookGui);
     endOfFrame();
-    for (Subsystem* s : subsystems_) s->present(*this);
+    for (FrameService* s : frameServices_) s->present(*this);
 }
 
 void Engine::runFrames(int count, float dt) {
@@ -100,8 +100,8 @@ void Engine::runPhysics() {
         }
         time_.setInPhysicsStep(true);
         runHookList(physicsList_, Behaviour::kHookPhysics);
-        for (Subsystem* s : subsystems_) s->physicsStep(*this, time_.fixedDeltaTime());
-        for (Subsystem* s : subsystems_) s->physicsEvents(*this);
+        for (FrameService* s : frameServices_) s->physicsStep(*this, time_.fixedDeltaTime());
+        for (FrameService* s : frameServices_) s->physicsEvents(*this);
         time_.setInPhysicsStep(false);
     }
 }
@@ -182,7 +182,7 @@ void Engine::endOfFrame() {
     } else {
         advanceAsyncLoad();
     }
-    for (Subsystem* s : subsystems_) s->endFrame(*this);
+    for (FrameService* s : frameServices_) s->endFrame(*this);
 }
 
 void Engine::advanceAsyncLoad() {
@@ -271,7 +271,7 @@ void Engine::swapScene(std::unique_ptr<Scene> next) {
     gone.reset();
     time_.markSceneLoaded();
     active_->goLive();
-    for (Subsystem* s : subsystems_) s->sceneChanged(*this);
+    for (FrameService* s : frameServices_) s->sceneChanged(*this);
 }
 
 void Engine::destroy(SceneObject& object, float delay) {
@@ -384,8 +384,8 @@ void Engine::startFirstScene() {
     if (sceneManager_.build(name, *next)) swapScene(std::move(next));
 }
 
-void Engine::removeSubsystem(Subsystem& s) {
-    subsystems_.erase(std::remove(subsystems_.begin(), subsystems_.end(), &s), subsystems_.end());
+void Engine::removeFrameService(FrameService& s) {
+    frameServices_.erase(std::remove(frameServices_.begin(), frameServices_.end(), &s), frameServices_.end());
 }
 
 }  // namespace engine

@@ -16,9 +16,9 @@
 namespace engine {
 
 /// A service that takes part in the frame: input latching, the physics world, the progress store, output.
-class Subsystem {
+class FrameService {
 public:
-    virtual ~Subsystem() = default;
+    virtual ~FrameService() = default;
     /// Frame step 1: latch this frame's input.
     virtual void beginFrame(Engine&) {}
     /// Frame step 2, once per fixed step after the behaviours' physics steps: advance the world.
@@ -100,8 +100,8 @@ public:
     void startFirstScene();
 
     /// Adds a service to the frame; it must outlive the engine or be removed.
-    void addSubsystem(Subsystem& s) { subsystems_.push_back(&s); }
-    void removeSubsystem(Subsystem& s);
+    void addFrameService(FrameService& s) { frameServices_.push_back(&s); }
+    void removeFrameService(FrameService& s);
 
     /// Makes SERVICE the engine's T (the physics world, the input layer…); null withdraws it.
     template <typename T>
@@ -152,7 +152,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> templates_;
-    std::vector<Subsystem*> subsystems_;
+    std::vector<FrameService*> frameServices_;
     std::map<std::type_index, void*> services_;
 
     std::vector<Ref<Behaviour>> frameList_, physicsList_, guiList_, startList_, pendingAdds_;

@@ -126,4 +126,35 @@ bool readFloats(const Json& value, ReadContext& ctx, float* out, int minCount, i
     return true;
 }
 
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+bool readColour(const Json& value, ReadContext& ctx, Color& out) {
+    if (!value.is_string()) {
+        Color c;
+        if (!readFloats(value, ctx, &c.r, 3, 4, "[r, g, b], [r, g, b, a] or \"#RRGGBB\"")) return false;
+        out = c;
+        return true;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    float channel[4] = {0.f, 0.f, 0.f, 1.f};
+    bool ok = text.size() == 7 || text.size() == 9;
+    ok = ok && text[0] == '#';
+    for (size_t i = 1; ok && i < text.size(); i += 2) {
+        const int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+        ok = hi >= 0 && lo >= 0;
+        if (ok) channel[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+    }
+    if (!ok) return ctx.fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + text + "\""), false;
+    // Hex colours are written as an artist picks them (sRGB); alpha stays as written.
+    out = {srgbToLinear(channel[0]), srgbToLinear(channel[1]), srgbToLinear(channel[2]), channel[3]};
+    return true;
+}
+
 }  // namespace engine::detail

@@ -72,6 +72,8 @@ void remapRecord(std::type_index type, void* record, const RefRemap& map);
 std::string enumTypeName(std::type_index type);
 std::string recordTypeName(std::type_index type);
 bool readFloats(const Json& value, ReadContext& ctx, float* out, int minCount, int maxCount, const char* what);
+// Reads [r, g, b(, a)] as linear values, or "#RRGGBB" / "#RRGGBBAA" as sRGB converted to linear.
+bool readColour(const Json& value, ReadContext& ctx, Color& out);
 
 template <typename T>
 struct IsRef : std::false_type {};
@@ -168,10 +170,7 @@ template <>
 struct FieldTraits<Color> {
     static std::string name() { return "colour"; }
     static Json write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static bool read(Color& c, const Json& j, ReadContext& ctx) {
-        c.a = 1.f;
-        return detail::readFloats(j, ctx, &c.r, 3, 4, "[r, g, b] or [r, g, b, a]");
-    }
+    static bool read(Color& c, const Json& j, ReadContext& ctx) { return detail::readColour(j, ctx, c); }
 };
 // Rotations are written as Euler angles in degrees, as scene files give them.
 template <>

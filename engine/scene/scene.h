@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scene_physics.h"
 
 namespace engine {
 
@@ -53,6 +54,9 @@ public:
     }
     /// Number of objects (all depths).
     size_t objectCount() const { return objects_.size(); }
+    /// The scene's own gravity and layer collision matrix, given to the physics world when it becomes active.
+    ScenePhysics& physics() { return physics_; }
+    const ScenePhysics& physics() const { return physics_; }
 
 private:
     friend class Engine;
@@ -70,6 +74,7 @@ private:
     bool live_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    ScenePhysics physics_;
 };
 
 }  // namespace engine

@@ -67,11 +67,11 @@ void AdNetworkSettings::describe(TypeBuilder<AdNetworkSettings>& type) {
 
 AdNetwork::AdNetwork(Engine& engine, std::string name, AdNetworkSettings settings)
     : engine_(engine), name_(std::move(name)), settings_(std::move(settings)) {
-    engine_.addSubsystem(*this);
+    engine_.addFrameService(*this);
 }
 
 AdNetwork::~AdNetwork() {
-    engine_.removeSubsystem(*this);
+    engine_.removeFrameService(*this);
 }
 
 void AdNetwork::setPolicy(AdPolicy policy) {

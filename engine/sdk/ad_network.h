@@ -55,7 +55,7 @@ struct AdNetworkSettings {
     static void describe(TypeBuilder<AdNetworkSettings>& type);
 };
 
-class AdNetwork : public Subsystem {
+class AdNetwork : public FrameService {
 public:
     /// Leaves the engine's frame.
     ~AdNetwork() override;

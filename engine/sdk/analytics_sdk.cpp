@@ -23,13 +23,13 @@ const char* trackingStatusName(TrackingStatus status) {
 }
 
 AnalyticsSdk::AnalyticsSdk(Engine& engine) : engine_(engine) {
-    engine_.addSubsystem(*this);
+    engine_.addFrameService(*this);
     engine_.provide<AnalyticsSdk>(this);
 }
 
 AnalyticsSdk::~AnalyticsSdk() {
     if (engine_.service<AnalyticsSdk>() == this) engine_.provide<AnalyticsSdk>(nullptr);
-    engine_.removeSubsystem(*this);
+    engine_.removeFrameService(*this);
 }
 
 void AnalyticsSdk::initialize() {

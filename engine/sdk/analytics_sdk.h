@@ -24,7 +24,7 @@ struct AnalyticsEvent {
     nlohmann::json data;
 };
 
-class AnalyticsSdk : public Subsystem {
+class AnalyticsSdk : public FrameService {
 public:
     /// What a tracking-authorisation request answers with; exactly one is called per request.
     class TrackingListener : public SdkListener {

@@ -37,7 +37,8 @@ void registerUiTypes(Registry& registry) {
         .value("Bool", UiArgument::Bool)
         .value("Int", UiArgument::Int)
         .value("Float", UiArgument::Float)
-        .value("String", UiArgument::String);
+        .value("String", UiArgument::String)
+        .value("Object", UiArgument::Object);
     registry.record<UiCall>("UiCall");
     registry.add<UiRect>("UiRect");
     registry.add<Text>("Text");

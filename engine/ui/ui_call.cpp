@@ -12,7 +12,8 @@ void UiCall::describe(TypeBuilder<UiCall>& type) {
         .field("boolArgument", &UiCall::boolArgument)
         .field("intArgument", &UiCall::intArgument)
         .field("floatArgument", &UiCall::floatArgument)
-        .field("stringArgument", &UiCall::stringArgument);
+        .field("stringArgument", &UiCall::stringArgument)
+        .field("objectArgument", &UiCall::objectArgument);
 }
 
 Value UiCall::fixedArgument() const {
@@ -27,6 +28,8 @@ Value UiCall::fixedArgument() const {
             return floatArgument;
         case UiArgument::String:
             return stringArgument;
+        case UiArgument::Object:
+            return Ref<Object>(objectArgument.get());
     }
     return {};
 }

@@ -10,7 +10,7 @@
 namespace engine {
 
 /// Which fixed argument a binding passes.
-enum class UiArgument : int32_t { None, Bool, Int, Float, String };
+enum class UiArgument : int32_t { None, Bool, Int, Float, String, Object };
 
 struct UiCall {
     Ref<SceneObject> target;
@@ -21,6 +21,7 @@ struct UiCall {
     int32_t intArgument = 0;
     float floatArgument = 0.f;
     std::string stringArgument;
+    Ref<SceneObject> objectArgument;  // may name the binding's own object, as a wave entry does when it leaves
 
     /// The fixed argument as a dynamic value (none when ARGUMENT is None).
     Value fixedArgument() const;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/scene_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/kit/player_rotate.h"
 #include "engine/kit/spline_follower.h"
 #include "engine/kit/target_marker.h"
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 #include "tests/engine/kit/kit_test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 #include "tests/engine/kit/kit_test_support.h"
 
 namespace {

@@ -210,6 +210,32 @@ TEST_F(BodiesTest, ALayerChangeAfterCreationIsApplied) {
     EXPECT_LT(rb.transform().position().y, -2.f);
 }
 
+TEST_F(BodiesTest, EachSceneBringsItsOwnGravityAndLayerMatrix) {
+    engine.loadScene("Level", [](Scene& s) {
+        s.physics().gravity = {0, -2, 0};
+        s.physics().setLayerCollision(16, 19, false);
+        s.physics().setLayerCollision(16, 16, false);
+        return true;
+    });
+    engine.frame(kStep);
+    EXPECT_FALSE(world.layersCollide(19, 16));
+    EXPECT_FALSE(world.layersCollide(16, 16));
+    EXPECT_TRUE(world.layersCollide(16, 17));
+    EXPECT_EQ(world.gravity(), (Vec3{0, -2, 0}));
+    // Rockets pass through shells: a body on 16 falls through a floor on 19 and lands on one on 17.
+    box("Shells", {0, -0.5f, 0}, {10, 1, 10}, 19);
+    box("Ground", {0, -5.5f, 0}, {10, 1, 10}, 17);
+    Rigidbody& rb = ball("Rocket", {0, 1, 0}, 0.5f, 16);
+    seconds(4.f);
+    EXPECT_NEAR(rb.transform().position().y, -4.5f, 0.05f);
+
+    engine.loadScene("Menu", [](Scene&) { return true; });
+    engine.frame(kStep);
+    EXPECT_TRUE(world.layersCollide(16, 19)) << "a scene without settings gets the defaults back";
+    EXPECT_TRUE(world.layersCollide(16, 16));
+    EXPECT_EQ(world.gravity(), (Vec3{0, -9.81f, 0}));
+}
+
 TEST_F(BodiesTest, BadBodyDataIsLoggedOnceAndTheBodyStillWorks) {
     log::Capture capture;
     Rigidbody& rb = ball("Heavy", {0, 5, 0});

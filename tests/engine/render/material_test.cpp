@@ -170,3 +170,51 @@ TEST_F(MaterialTest, TheSkyIsTheSharedMaterialTheSceneNames) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST(Fog, ThickensLinearlyBetweenStartAndEndOrExponentiallyByDensity) {
+    struct Case {
+        Fog fog;
+        float distance, amount;
+    };
+    const Case cases[] = {
+        {{false, {}, FogMode::Linear, 100, 300, 0}, 1000, 0},
+        {{true, {}, FogMode::Linear, 100, 300, 0}, 50, 0},
+        {{true, {}, FogMode::Linear, 100, 300, 0}, 200, 0.5f},
+        {{true, {}, FogMode::Linear, 100, 300, 0}, 900, 1},
+        {{true, {}, FogMode::Linear, 300, 300, 0}, 299, 0},
+        {{true, {}, FogMode::Linear, 300, 300, 0}, 300, 1},
+        {{true, {}, FogMode::Exponential, 0, 0, 0.01f}, 100, 1.f - std::exp(-1.f)},
+        {{true, {}, FogMode::Exponential, 0, 0, 0.01f}, -5, 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.fog.amount(c.distance), c.amount, 1e-6f) << c.distance;
+}
+
+class EnvironmentSettingsTest : public rendertest::RenderTest {};
+
+TEST_F(EnvironmentSettingsTest, SceneDataWritesHemisphereAmbientAndLinearFog) {
+    const Json doc = Json::parse(R"({"ambientColour": "#FFFFFF", "ambientGroundColour": [0.1, 0.2, 0.3],
+        "fog": true, "fogColour": "#000000", "fogMode": "Linear", "fogStart": 600, "fogEnd": 1500})");
+    auto& settings = make("World").addComponent<EnvironmentSettings>();
+    const TypeInfo* type = engine.registry().find("EnvironmentSettings");
+    ASSERT_NE(type, nullptr);
+    for (auto& [key, value] : doc.items()) {
+        ReadContext ctx;
+        const FieldInfo* f = type->field(key);
+        ASSERT_NE(f, nullptr) << key;
+        ASSERT_TRUE(f->ops->read(f->access(type->self(&settings)), value, ctx)) << key;
+    }
+    settings.apply();
+    const Environment& env = render.environment();
+    EXPECT_EQ(env.ambientColour(), Color::white());
+    EXPECT_EQ(env.ambientGroundColour(), (Color{0.1f, 0.2f, 0.3f, 1.f}));
+    EXPECT_TRUE(env.fog().enabled);
+    EXPECT_EQ(env.fog().mode, FogMode::Linear);
+    EXPECT_EQ(env.fog().amount(1050), 0.5f);
+    EXPECT_EQ(env.fog().colour, Color::black());
+}
+
+}  // namespace

@@ -23,12 +23,17 @@ TEST(Mesh, PrimitivesHaveTheirSizesCountsAndOutwardFaces) {
         {"cone", 25 + 25 + 26, 24 * 3 + 24 * 3, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"plane", 11 * 11, 10 * 10 * 6, {-5, 0, -5}, {5, 0, 5}},
         {"quad", 4, 6, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
+        {"lowsphere", 7 * 9, 2 * 8 * 3 + 4 * 8 * 6, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"lowcylinder", 2 * 9 + 2 * 10, 8 * 6 + 2 * 8 * 3, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+        {"lowcone", 9 + 9 + 10, 8 * 3 + 8 * 3, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"grid", 65 * 65, 64 * 64 * 6, {-5, 0, -5}, {5, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<Mesh> made = makePrimitive(c.name);
         ASSERT_TRUE(made);
         const Mesh& m = *made;
+        EXPECT_EQ(m.name, c.name);
         EXPECT_EQ(m.topology, MeshTopology::Triangles);
         EXPECT_EQ(m.vertexCount(), c.vertices);
         EXPECT_EQ(m.indices.size(), c.indices);
@@ -49,8 +54,8 @@ TEST(Mesh, PrimitivesHaveTheirSizesCountsAndOutwardFaces) {
             const Vec3 vertexNormals =
                 m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             if (dot(face, vertexNormals) <= 0.f) ++wrong;
-            if (std::string_view(c.name) != "plane" && std::string_view(c.name) != "quad" && dot(face, centre) <= 0.f)
-                ++wrong;
+            const std::string_view flat = c.name;
+            if (flat != "plane" && flat != "grid" && flat != "quad" && dot(face, centre) <= 0.f) ++wrong;
         }
         EXPECT_EQ(wrong, 0u);
         EXPECT_EQ(degenerate, 0u);

@@ -4,7 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace {

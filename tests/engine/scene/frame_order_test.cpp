@@ -13,8 +13,8 @@ TEST(FrameOrder, HooksRunInTheirStepsOverSeveralFrames) {
     scenetest::registerJournalTypes();
     scenetest::journal().clear();
     Engine engine;
-    scenetest::SceneTestJournalSubsystem subsystem;
-    engine.addSubsystem(subsystem);
+    scenetest::SceneTestJournalService service;
+    engine.addFrameService(service);
 
     SceneTestJournalBehaviour *a = nullptr, *b = nullptr, *c = nullptr;
     engine.scenes().setBuildList({"First", "Second"});
@@ -65,7 +65,7 @@ TEST(FrameOrder, HooksRunInTheirStepsOverSeveralFrames) {
         EXPECT_EQ(scenetest::takeJournal(), frames[i]) << "frame " << i + 1;
     }
     EXPECT_EQ(engine.activeScene().name(), "Second");
-    engine.removeSubsystem(subsystem);
+    engine.removeFrameService(service);
 }
 
 TEST(FrameOrder, OnFrameFollowsCreationOrderAndLateAdditionsStartFirst) {
@@ -95,8 +95,8 @@ TEST(FrameOrder, EachPhysicsStepRunsHooksThenTheWorldThenItsEvents) {
     scenetest::registerJournalTypes();
     scenetest::journal().clear();
     Engine engine;
-    scenetest::SceneTestJournalSubsystem subsystem;
-    engine.addSubsystem(subsystem);
+    scenetest::SceneTestJournalService service;
+    engine.addFrameService(service);
     engine.activeScene().createObject("s").addComponent<SceneTestJournalBehaviour>("S");
     engine.frame(0.f);
     scenetest::takeJournal();
@@ -104,7 +104,7 @@ TEST(FrameOrder, EachPhysicsStepRunsHooksThenTheWorldThenItsEvents) {
     EXPECT_EQ(scenetest::takeJournal(),
               (Lines{"beginFrame", "S.onPhysicsStep", "physicsStep", "physicsEvents", "S.onPhysicsStep", "physicsStep",
                      "physicsEvents", "S.onFrame", "S.onGui", "endFrame", "present"}));
-    engine.removeSubsystem(subsystem);
+    engine.removeFrameService(service);
 }
 
 // Counts what moves with scaled time: physics steps, a delayed call and two routines.

@@ -1,4 +1,4 @@
-// Shared helpers for the scene tests: a journal of hooks, a behaviour and a subsystem that write to it,
+// Shared helpers for the scene tests: a journal of hooks, a behaviour and a frame service that write to it,
 // and vector comparison. Helper type names carry a SceneTest prefix: they register in a process-wide registry.
 #pragma once
 #include <gtest/gtest.h>
@@ -59,8 +59,8 @@ private:
     void note(const char* hook) { journal().push_back(label + "." + hook); }
 };
 
-/// Notes the subsystem steps of each frame.
-class SceneTestJournalSubsystem : public engine::Subsystem {
+/// Notes the frame-service steps of each frame.
+class SceneTestJournalService : public engine::FrameService {
 public:
     void beginFrame(engine::Engine&) override { journal().push_back("beginFrame"); }
     void physicsStep(engine::Engine&, float) override { journal().push_back("physicsStep"); }

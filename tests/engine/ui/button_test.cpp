@@ -42,6 +42,23 @@ TEST_F(ButtonTest, ClickCallsEachBindingInOrderWithItsArgument) {
     EXPECT_EQ(capture.errors(), 0);
 }
 
+TEST_F(ButtonTest, AnObjectArgumentReachesTheMethodAndReadsEmptyOnceItsObjectIsGone) {
+    SceneObject& entry = scene.createObject("WaveEntry");
+    UiCall take = with(bind(menu, "Take"), UiArgument::Object);
+    take.objectArgument = &entry;
+    UiCall unset = with(bind(menu, "Take"), UiArgument::Object);
+    button.onClick = {take, unset};
+    log::Capture capture;
+    button.click();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:Take(WaveEntry)", "Menu:Take((empty))"}));
+    heard().clear();
+    engine.destroy(entry);
+    engine.frame(0.02f);
+    button.click();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"Menu:Take((empty))", "Menu:Take((empty))"}));
+    EXPECT_EQ(capture.errors(), 0);
+}
+
 TEST_F(ButtonTest, AComponentNameChoosesTheReceiversOnTheTarget) {
     menu.addComponent<uitest::UiTestOtherReceiver>();
     button.onClick = {bind(menu, "Ping", "UiTestOtherReceiver")};

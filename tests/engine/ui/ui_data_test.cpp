@@ -1,7 +1,7 @@
 // The UI types as scene data: every registered field read from a scene file, limits applied, bindings resolved.
 #include <filesystem>
 
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"

@@ -27,6 +27,7 @@ public:
     void Count(int32_t v) { note("Count", std::to_string(v)); }
     void Toggle(bool on) { note("Toggle", on ? "true" : "false"); }
     void Say(std::string text) { note("Say", text); }
+    void Take(engine::Ref<engine::SceneObject> o) { note("Take", o ? o->name() : std::string("(empty)")); }
     engine::Routine Later(float seconds) {
         note("Later", "start");
         co_await engine::wait(seconds);
@@ -38,6 +39,7 @@ public:
             .method("Count", &UiTestReceiver::Count)
             .method("Toggle", &UiTestReceiver::Toggle)
             .method("Say", &UiTestReceiver::Say)
+            .method("Take", &UiTestReceiver::Take)
             .method("Later", &UiTestReceiver::Later);
     }
 

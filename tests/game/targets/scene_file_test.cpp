@@ -1,7 +1,6 @@
 // Targets written in a scene file come alive as the scene data says.
-#include "engine/scene/scene_file.h"
-
 #include "engine/anim/animator.h"
+#include "engine/scene/content_library.h"
 #include "game/targets/TankAi.h"
 #include "game/targets/TargetAi.h"
 #include "targets_test_support.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +137,38 @@ TEST_F(SceneFileTest, EveryErrorOfAFileIsReportedWithFileObjectAndField) {
     }
 }
 
+TEST_F(SceneFileTest, ASceneCarriesItsPhysicsSettingsAndBadOnesAreNamed) {
+    ContentLibrary lib(engine, root);
+    Scene scene(engine, "S", -1);
+    ASSERT_TRUE(lib.buildFromText(R"({"name": "S", "physics": {"gravity": [0, -5, 0],
+        "ignoreCollision": [[16, 16], [16, 19], [20, 19]]}, "objects": []})",
+                                  "s.json", scene));
+    EXPECT_EQ(scene.physics().gravity, (Vec3{0, -5, 0}));
+    EXPECT_FALSE(scene.physics().layersCollide(16, 16));
+    EXPECT_FALSE(scene.physics().layersCollide(19, 16));
+    EXPECT_FALSE(scene.physics().layersCollide(19, 20));
+    EXPECT_TRUE(scene.physics().layersCollide(16, 17));
+    EXPECT_TRUE(scene.physics().layersCollide(19, 19));
+
+    Scene bad(engine, "B", -1);
+    EXPECT_FALSE(lib.buildFromText(R"({"name": "B", "physics": {"gravity": [0, 1], "drag": 2,
+        "ignoreCollision": [[16, 32], [16], "16-19", [2, 3]]}})",
+                                   "b.json", bad));
+    std::vector<std::string> texts;
+    for (auto& e : lib.errors()) texts.push_back(e.text());
+    const char* expected[] = {"b.json: physics.gravity: expected [x, y, z]", "b.json: physics.drag: unknown",
+                              "b.json: physics.ignoreCollision[0]: expected a pair of layers",
+                              "b.json: physics.ignoreCollision[1]: expected a pair of layers",
+                              "b.json: physics.ignoreCollision[2]: expected a pair of layers"};
+    for (const char* want : expected) {
+        bool found = false;
+        for (auto& t : texts) found = found || t.find(want) != std::string::npos;
+        EXPECT_TRUE(found) << "missing: " << want;
+    }
+    EXPECT_EQ(texts.size(), 5u);
+    EXPECT_FALSE(bad.physics().layersCollide(2, 3)) << "the good pairs still count";
+}
+
 TEST_F(SceneFileTest, MalformedJsonGivesTheLine) {
     write("scenes/Broken.json", "{\"name\": \"Broken\",\n \"objects\": [\n {\"name\": }\n]}");
     ContentLibrary lib(engine, root);
@@ -179,6 +211,53 @@ TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndRelativeReferencesAndCycleI
     bool cycle = false;
     for (auto& e : lib.errors()) cycle = cycle || e.message.find("contains itself") != std::string::npos;
     EXPECT_TRUE(cycle);
+}
+
+TEST_F(SceneFileTest, OverridesReachObjectsInsideAnInstanceAndUseThePathsOfTheirOwnFile) {
+    // A jet: its report sits on the Body child. A squadron prefab holds two jets and wires them to each other.
+    write("prefabs/jet.json", R"({"name": "jet", "components": [{"type": "FileProbe", "target": "@Body"}],
+                                  "children": [{"name": "Body", "components": [{"type": "FileProbe", "count": 1}]}]})");
+    write("prefabs/squadron.json", R"({"name": "squadron", "children": [
+        {"prefab": "jet", "name": "Lead", "overrides": {"Body#FileProbe": {"count": 5, "target": "@Wing/Body"}}},
+        {"prefab": "jet", "name": "Wing", "overrides": {"FileProbe": {"targets": ["@Lead", "@"]}}}]})");
+    // A variant names its own objects from its root, as any prefab file does.
+    write("prefabs/fast_jet.json", R"({"prefab": "jet", "name": "fast_jet",
+                                       "overrides": {"FileProbe": {"speed": 3, "peer": "@Body#FileProbe"}}})");
+    ContentLibrary lib(engine, root);
+    Scene scene(engine, "S", -1);
+    ASSERT_TRUE(lib.buildFromText(R"({"name": "S", "objects": [
+        {"name": "Level", "children": [{"name": "Aim"}]},
+        {"prefab": "squadron", "name": "Red", "overrides": {"Lead/Body#FileProbe": {"target": "@Level/Aim"}}},
+        {"prefab": "fast_jet", "name": "Fast", "overrides": {"Body#FileProbe": {"label": "quick"}}}]})",
+                                  "s.json", scene))
+        << lib.errors()[0].text();
+    auto probe = [&](const char* path) { return scene.find(path)->getComponent<FileProbe>(); };
+    EXPECT_EQ(probe("Red/Lead/Body")->count, 5) << "set by the squadron";
+    EXPECT_EQ(probe("Red/Lead/Body")->target.get(), scene.find("Level/Aim"))
+        << "the scene's override wins, with a scene path";
+    EXPECT_EQ(probe("Red/Wing/Body")->count, 1);
+    EXPECT_EQ(probe("Red/Lead")->target.get(), scene.find("Red/Lead/Body")) << "the jet's own paths stay the jet's";
+    EXPECT_EQ(probe("Red/Wing")->targets, (std::vector<Ref<SceneObject>>{scene.find("Red/Lead"), scene.find("Red")}));
+    EXPECT_EQ(probe("Fast")->speed, 3.f);
+    EXPECT_EQ(probe("Fast")->peer.get(), probe("Fast/Body"));
+    EXPECT_EQ(probe("Fast/Body")->label, "quick");
+
+    Scene bad(engine, "B", -1);
+    EXPECT_FALSE(lib.buildFromText(R"({"name": "B", "objects": [
+        {"prefab": "jet", "name": "J", "overrides": {"Tail#FileProbe": {"count": 2}, "Body#Button": {},
+                                                    "Body#FileProbe": {"count": "x"}, "FileProbe": 3}}]})",
+                                   "b.json", bad));
+    std::vector<std::string> texts;
+    for (auto& e : lib.errors()) texts.push_back(e.text());
+    const char* expected[] = {"b.json: J: overrides.Tail#FileProbe: the prefab has no object Tail",
+                              "b.json: J: overrides.Body#Button: Body has no Button",
+                              "b.json: J/Body: FileProbe.count: expected an integer",
+                              "b.json: J: overrides.FileProbe: expected an object of fields"};
+    for (const char* want : expected) {
+        bool found = false;
+        for (auto& t : texts) found = found || t.find(want) != std::string::npos;
+        EXPECT_TRUE(found) << "missing: " << want;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
@@ -32,7 +33,8 @@ struct ContentLibrary::Build {
     Scene& scene;
     std::vector<Pending> refs;
     SceneObject* relativeRoot = nullptr;
-    std::string relativeFile;  // the prefab file being read, for messages
+    std::string relativeFile;     // the prefab file being read, for messages
+    bool nextIsFileRoot = false;  // the instance about to be read is the root of the prefab file being read
 };
 
 namespace {
@@ -110,10 +112,10 @@ void ContentLibrary::error(const std::string& file, const std::string& object, c
     errors_.push_back({file, object, field, line, msg});
 }
 
-bool ContentLibrary::readFile(const fs::path& path, Json& out) {
+bool readJsonFile(const fs::path& path, Json& out, std::vector<ContentError>& errors) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error(path.string(), "", "", "cannot be read");
+        errors.push_back({path.string(), "", "", 0, "cannot be read"});
         return false;
     }
     std::stringstream ss;
@@ -123,12 +125,16 @@ bool ContentLibrary::readFile(const fs::path& path, Json& out) {
         out = Json::parse(text);
         return true;
     } catch (const Json::parse_error& e) {
-        error(path.string(), "", "", std::string("malformed JSON: ") + e.what(), lineOf(text, e.byte));
+        errors.push_back({path.string(), "", "", lineOf(text, e.byte), std::string("malformed JSON: ") + e.what()});
         return false;
     } catch (const Json::exception& e) {
-        error(path.string(), "", "", std::string("malformed JSON: ") + e.what());
+        errors.push_back({path.string(), "", "", 0, std::string("malformed JSON: ") + e.what()});
         return false;
     }
+}
+
+bool ContentLibrary::readFile(const fs::path& path, Json& out) {
+    return readJsonFile(path, out, errors_);
 }
 
 bool ContentLibrary::loadBuildList() {
@@ -187,7 +193,8 @@ bool ContentLibrary::buildFromJson(const Json& doc, const std::string& file, Sce
         return false;
     }
     for (auto& [key, v] : doc.items())
-        if (key != "name" && key != "objects") error(file, "", key, "unknown key of a scene");
+        if (key != "name" && key != "objects" && key != "physics") error(file, "", key, "unknown key of a scene");
+    if (doc.contains("physics")) readPhysics(doc["physics"], file, scene.physics());
     Build b{file, scene, {}, nullptr, {}};
     if (doc.contains("objects")) {
         const Json& objects = doc["objects"];
@@ -199,6 +206,43 @@ bool ContentLibrary::buildFromJson(const Json& doc, const std::string& file, Sce
     }
     resolve(b);
     return errors_.size() == before;
+}
+
+// "physics": {"gravity": [x, y, z], "ignoreCollision": [[a, b], …]}: every pair listed does not collide.
+void ContentLibrary::readPhysics(const Json& def, const std::string& file, ScenePhysics& out) {
+    if (!def.is_object()) {
+        error(file, "", "physics", "expected an object with \"gravity\" and \"ignoreCollision\"");
+        return;
+    }
+    for (auto& [key, v] : def.items())
+        if (key != "gravity" && key != "ignoreCollision") error(file, "", "physics." + key, "unknown physics setting");
+    if (def.contains("gravity")) {
+        ReadContext ctx;
+        ctx.where = "physics.gravity";
+        Vec3 g;
+        if (FieldTraits<Vec3>::read(g, def["gravity"], ctx))
+            out.gravity = g;
+        else
+            reportFieldErrors(*this, file, "", ctx);
+    }
+    if (!def.contains("ignoreCollision")) return;
+    const Json& pairs = def["ignoreCollision"];
+    if (!pairs.is_array()) {
+        error(file, "", "physics.ignoreCollision", "expected a list of layer pairs [a, b]");
+        return;
+    }
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Json& p = pairs[i];
+        auto isLayer = [](const Json& j) {
+            return j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() <= 31;
+        };
+        if (!p.is_array() || p.size() != 2 || !isLayer(p[0]) || !isLayer(p[1])) {
+            error(file, "", "physics.ignoreCollision[" + std::to_string(i) + "]",
+                  "expected a pair of layers [a, b], each 0..31");
+            continue;
+        }
+        out.setLayerCollision(p[0].get<int32_t>(), p[1].get<int32_t>(), false);
+    }
 }
 
 SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject* parent,
@@ -249,7 +293,7 @@ SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject
     if (readInto("scale", v)) o.transform().setLocalScale(v);
     bool active = true;
     if (readInto("active", active) && !active) o.setActive(false);
-    if (def.contains("components")) readComponents(b, def["components"], o, path, nullptr);
+    if (def.contains("components")) readComponents(b, def["components"], o, path);
     if (def.contains("children")) {
         if (!def["children"].is_array())
             error(file, path, "children", "expected a list of objects");
@@ -261,7 +305,9 @@ SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject
 
 bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath,
                                       SceneObject*& out) {
-    const std::string& file = b.relativeFile.empty() ? b.file : b.relativeFile;
+    // The file this instance is written in: its overrides are read there, with that file's paths.
+    const std::string file = b.relativeFile.empty() ? b.file : b.relativeFile;
+    const bool isFileRoot = std::exchange(b.nextIsFileRoot, false);
     const Json& prefabName = def["prefab"];
     std::string where = parentPath.empty() ? "(prefab instance)" : parentPath + "/(prefab instance)";
     if (!prefabName.is_string() || prefabName.get<std::string>().empty() ||
@@ -287,7 +333,7 @@ bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* pa
         error(prefabFile.string(), "", "", "a prefab file is one object definition");
         return false;
     }
-    // The instance's own keys win over the prefab's; overrides go into its components by type.
+    // The instance's own keys win over the prefab's; overrides go into its components afterwards.
     Json merged = body;
     for (auto& [key, v] : def.items()) {
         if (key == "prefab" || key == "overrides" || key == "children" || key == "components") continue;
@@ -304,25 +350,20 @@ bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* pa
     SceneObject* outerRoot = b.relativeRoot;
     std::string outerFile = b.relativeFile;
     b.relativeFile = prefabFile.string();
+    b.nextIsFileRoot = merged.contains("prefab");  // this prefab is a variant of another
     out = createObject(b, merged, parent, parentPath);
+    b.nextIsFileRoot = false;
     if (out) {
         b.relativeRoot = out;
         std::string path = out->path();
-        const Json* overrides = def.contains("overrides") ? &def["overrides"] : nullptr;
-        if (overrides && !overrides->is_object()) {
-            error(file, path, "overrides", "expected an object of component types");
-            overrides = nullptr;
-        }
-        if (body.contains("components")) readComponents(b, body["components"], *out, path, overrides);
-        if (overrides)
-            for (auto& [type, fields] : overrides->items())
-                if (!findBehaviour(*out, type)) error(file, path, "overrides." + type, "the prefab has no " + type);
+        if (body.contains("components")) readComponents(b, body["components"], *out, path);
         if (body.contains("children") && body["children"].is_array())
             for (const Json& c : body["children"]) createObject(b, c, out, path);
     }
     b.relativeRoot = outerRoot;
     b.relativeFile = outerFile;
     loadingPrefabs_.erase(name);
+    if (out && def.contains("overrides")) applyOverrides(b, def["overrides"], *out, file, isFileRoot ? out : outerRoot);
     if (out && def.contains("children")) {
         if (!def["children"].is_array())
             error(file, out->path(), "children", "expected a list of objects");
@@ -332,8 +373,41 @@ bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* pa
     return out != nullptr;
 }
 
-void ContentLibrary::readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path,
-                                    const Json* overrides) {
+// "Type": {fields} sets the instance root's component; "Child/Path#Type": {fields} one of an object inside it.
+// References in overrides are paths of the file the instance is written in (CONTEXT is that file's root).
+void ContentLibrary::applyOverrides(Build& b, const Json& overrides, SceneObject& instance, const std::string& file,
+                                    SceneObject* context) {
+    const std::string path = instance.path();
+    if (!overrides.is_object()) {
+        error(file, path, "overrides", "expected an object of component types");
+        return;
+    }
+    for (auto& [key, fields] : overrides.items()) {
+        const size_t hash = key.find('#');
+        const std::string childPath = hash == std::string::npos ? std::string() : key.substr(0, hash);
+        const std::string typeName = hash == std::string::npos ? key : key.substr(hash + 1);
+        SceneObject* target = childPath.empty() ? &instance : instance.find(childPath);
+        if (!target) {
+            error(file, path, "overrides." + key, "the prefab has no object " + childPath);
+            continue;
+        }
+        Behaviour* component = findBehaviour(*target, typeName);
+        if (!component) {
+            error(file, path, "overrides." + key,
+                  childPath.empty() ? "the prefab has no " + typeName : childPath + " has no " + typeName);
+            continue;
+        }
+        if (!fields.is_object()) {
+            error(file, path, "overrides." + key, "expected an object of fields");
+            continue;
+        }
+        SceneObject* outerRoot = std::exchange(b.relativeRoot, context);
+        readFields(b, *component, fields, target->path(), file);
+        b.relativeRoot = outerRoot;
+    }
+}
+
+void ContentLibrary::readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path) {
     const std::string& file = b.relativeFile.empty() ? b.file : b.relativeFile;
     if (!list.is_array()) {
         error(file, path, "components", "expected a list of components");
@@ -352,38 +426,40 @@ void ContentLibrary::readComponents(Build& b, const Json& list, SceneObject& obj
         }
         Json fields = entry;
         fields.erase("type");
-        if (overrides && overrides->contains(typeName) && (*overrides)[typeName].is_object())
-            for (auto& [k, v] : (*overrides)[typeName].items()) fields[k] = v;
-        Behaviour* component = object.addComponent(*type);
-        if (!component) continue;
-        for (auto& [key, value] : fields.items()) {
-            std::string fieldName = typeName + "." + key;
-            if (key == "enabled") {
-                if (value.is_boolean())
-                    component->setEnabled(value.get<bool>());
-                else
-                    error(file, path, fieldName, "expected true or false");
-                continue;
-            }
-            const FieldInfo* f = type->field(key);
-            if (!f) {
-                error(file, path, fieldName, "unknown field of " + typeName);
-                continue;
-            }
-            bool deferred = false;
-            ReadContext ctx;
-            ctx.where = fieldName;
-            ctx.resolve = [&](const std::string&, std::string&) -> Object* {
-                deferred = true;
-                return nullptr;
-            };
-            void* target = f->access(type->self(component));
-            bool ok = f->ops->read(target, value, ctx);
-            if (deferred) {
-                b.refs.push_back({component, f, value, path, fieldName, b.relativeRoot, file});
-            } else if (!ok) {
-                reportFieldErrors(*this, file, path, ctx);
-            }
+        if (Behaviour* component = object.addComponent(*type)) readFields(b, *component, fields, path, file);
+    }
+}
+
+void ContentLibrary::readFields(Build& b, Behaviour& component, const Json& fields, const std::string& path,
+                                const std::string& file) {
+    const TypeInfo* type = component.type();
+    for (auto& [key, value] : fields.items()) {
+        std::string fieldName = type->name + "." + key;
+        if (key == "enabled") {
+            if (value.is_boolean())
+                component.setEnabled(value.get<bool>());
+            else
+                error(file, path, fieldName, "expected true or false");
+            continue;
+        }
+        const FieldInfo* f = type->field(key);
+        if (!f) {
+            error(file, path, fieldName, "unknown field of " + type->name);
+            continue;
+        }
+        bool deferred = false;
+        ReadContext ctx;
+        ctx.where = fieldName;
+        ctx.resolve = [&](const std::string&, std::string&) -> Object* {
+            deferred = true;
+            return nullptr;
+        };
+        void* target = f->access(type->self(&component));
+        bool ok = f->ops->read(target, value, ctx);
+        if (deferred) {
+            b.refs.push_back({&component, f, value, path, fieldName, b.relativeRoot, file});
+        } else if (!ok) {
+            reportFieldErrors(*this, file, path, ctx);
         }
     }
 }
@@ -438,6 +514,48 @@ SceneObject* ContentLibrary::prefab(const std::string& name) {
     return out;
 }
 
+namespace {
+
+// The asset names a field holds when it is one of the kinds the asset check knows (an empty list otherwise).
+template <AssetKind K>
+bool namesOf(const FieldInfo& f, void* member, std::vector<std::pair<std::string, std::string>>& out) {
+    if (f.ops == &fieldOps<AssetName<K>>()) {
+        const auto& a = *static_cast<const AssetName<K>*>(member);
+        if (!a.empty()) out.emplace_back(f.name, a.name);  // an unset field names nothing
+        return true;
+    }
+    if (f.ops == &fieldOps<std::vector<AssetName<K>>>()) {
+        const auto& list = *static_cast<const std::vector<AssetName<K>>*>(member);
+        for (size_t i = 0; i < list.size(); ++i) out.emplace_back(f.name + "[" + std::to_string(i) + "]", list[i].name);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ContentLibrary::checkAssets(const std::string& file, const SceneObject& object) {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& b : object.behaviours()) {
+        const TypeInfo* type = b->type();
+        if (!type || !type->self) continue;
+        void* self = type->self(b.get());
+        for (const FieldInfo& f : type->fields) {
+            names.clear();
+            AssetKind kind = AssetKind::Material;
+            if (!namesOf<AssetKind::Material>(f, f.access(self), names)) {
+                kind = AssetKind::Texture;
+                if (!namesOf<AssetKind::Texture>(f, f.access(self), names)) continue;
+            }
+            for (auto& [field, name] : names) {
+                std::string problem = name.empty() ? std::string("no name given") : assetCheck_(kind, name);
+                if (!problem.empty()) error(file, object.path(), type->name + "." + field, problem);
+            }
+        }
+    }
+    for (const SceneObject* c : object.children()) checkAssets(file, *c);
+}
+
 std::vector<ContentError> ContentLibrary::checkAll() {
     errors_.clear();
     loadBuildList();
@@ -460,6 +578,8 @@ std::vector<ContentError> ContentLibrary::checkAll() {
                 createFromPrefab(b, Json::object({{"prefab", f.stem().string()}}), nullptr, "", out);
                 resolve(b);
             }
+            if (assetCheck_)
+                for (const SceneObject* root : scratch.roots()) checkAssets(f.string(), *root);
         }
     }
     for (const std::string& name : engine_.scenes().buildList())

@@ -2,6 +2,7 @@
 // fields, then resolve references), so a reference may point at an object later in the file.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@ namespace engine {
 class Engine;
 class Scene;
 class SceneObject;
+struct ScenePhysics;
+class Behaviour;
 
 /// One problem in a content file: where it is and what is wrong.
 struct ContentError {
@@ -26,6 +29,9 @@ struct ContentError {
     /// "file:line: object: field: message", leaving out what is unknown.
     std::string text() const;
 };
+
+/// Reads and parses the JSON file PATH into OUT; false with one error (the line, when malformed) added to ERRORS.
+bool readJsonFile(const std::filesystem::path& path, Json& out, std::vector<ContentError>& errors);
 
 /// The content folder: content/build.json, scenes/*.json, prefabs/*.json.
 class ContentLibrary : public SceneSource {
@@ -46,6 +52,11 @@ public:
     /// Loads every scene and prefab file without keeping them; the errors found.
     std::vector<ContentError> checkAll();
 
+    /// Answers whether asset NAME of KIND exists: empty when it does, else what is wrong.
+    using AssetCheck = std::function<std::string(AssetKind kind, const std::string& name)>;
+    /// Makes checkAll also check the material and texture names that scenes and prefabs give.
+    void setAssetCheck(AssetCheck check) { assetCheck_ = std::move(check); }
+
     /// The errors of the last build, prefab load or check.
     const std::vector<ContentError>& errors() const { return errors_; }
     void clearErrors() { errors_.clear(); }
@@ -58,9 +69,14 @@ private:
     SceneObject* createObject(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath);
     bool createFromPrefab(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath,
                           SceneObject*& out);
-    void readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path,
-                        const Json* overrides);
+    void readComponents(Build& b, const Json& list, SceneObject& object, const std::string& path);
+    void readFields(Build& b, Behaviour& component, const Json& fields, const std::string& path,
+                    const std::string& file);
+    void applyOverrides(Build& b, const Json& overrides, SceneObject& instance, const std::string& file,
+                        SceneObject* context);
     void resolve(Build& b);
+    void readPhysics(const Json& def, const std::string& file, ScenePhysics& out);
+    void checkAssets(const std::string& file, const SceneObject& object);
     static void reportFieldErrors(ContentLibrary& lib, const std::string& file, const std::string& path,
                                   const ReadContext& ctx);
     void error(const std::string& file, const std::string& object, const std::string& field, const std::string& msg,
@@ -71,6 +87,7 @@ private:
     std::map<std::string, SceneObject*> prefabs_;
     std::set<std::string> loadingPrefabs_;  // for cycle detection
     std::vector<ContentError> errors_;
+    AssetCheck assetCheck_;
 };
 
 /// Resolves a reference text ("@Path", "@Path#Type", "#Type") in SCENE; null with ERROR set when it leads nowhere.
