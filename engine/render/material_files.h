@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/scene/scene_file.h"
+#include "engine/scene/content_library.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/math/noise.h"
+#include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
-#include "engine/scene/scene_file.h"
 
 namespace engine {
 namespace {
