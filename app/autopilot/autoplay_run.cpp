@@ -41,12 +41,6 @@ RunSetup setupFrom(const RunOptions& o) {
     return s;
 }
 
-void emit(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // The run ran out of frames in the middle of a level, or before one began.
 LevelResult unfinished(const LevelWatch& watch, const RunSetup& setup) {
     LevelResult r;
@@ -75,7 +69,13 @@ bool checkReplay(const std::vector<std::string>& played, const Trace& trace, con
 
 }  // namespace
 
-int runAutoplay(const RunOptions& options) {
+void printLine(const std::string& line) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int runAutoplay(const RunOptions& options, const LineSink& out) {
     const bool replaying = !options.replay.empty();
     Trace trace;
     std::string error;
@@ -157,7 +157,7 @@ int runAutoplay(const RunOptions& options) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         if (!watch.afterFrame(ms)) continue;
         const std::string line = resultLine(watch.result());
-        emit(line);
+        out(line);
         lines.push_back(line);
         writer.result(line);
         --levelsLeft;
@@ -166,7 +166,7 @@ int runAutoplay(const RunOptions& options) {
     }
     if (!diverged && !lost && levelsLeft > 0) {
         const std::string line = resultLine(unfinished(watch, setup));
-        emit(line);
+        out(line);
         lines.push_back(line);
         writer.result(line);
     }
