@@ -9,14 +9,26 @@
 
 namespace app {
 
-void chooseLevel(GameHost& game, int32_t mode, int32_t level, int32_t gun) {
-    auto& store = game.store();
-    store.set("SelectedMode", mode);
-    store.set("SelectedLevel", level);
-    if (gun >= 0) store.set("SelectedGun", gun);
-    game::GameManager::Mode = mode;
-    game::GameManager::sceneno = mode;
-    game::GameManager::NextBtn = false;
+bool startRun(GameHost& game, int32_t mode, int32_t level, int32_t gun, const std::string& scene) {
+    std::string start = scene;
+    if (mode > 0) {
+        auto& store = game.store();
+        store.set("SelectedMode", mode);
+        store.set("SelectedLevel", level);
+        if (gun >= 0) store.set("SelectedGun", gun);
+        game::GameManager::Mode = mode;
+        game::GameManager::sceneno = mode;
+        game::GameManager::NextBtn = false;
+        start = game::modeSceneName(mode);
+    }
+    game.start();
+    if (start.empty()) return true;
+    if (!game.engine().scenes().exists(start)) {
+        engine::log::error("scene {} is not in {}", start, game.content().root().string());
+        return false;
+    }
+    game.engine().loadScene(start);
+    return true;
 }
 
 int64_t framesToRun(int32_t frames, double seconds, float dt, double defaultSeconds) {
@@ -34,20 +46,8 @@ int runHeadless(const RunOptions& options) {
     host.overlayRoot = options.overlay;
     GameHost game(host);
 
-    std::string start = options.scene;
-    if (options.mode > 0) {
-        chooseLevel(game, options.mode, options.level, options.gun);
-        start = game::modeSceneName(options.mode);
-    }
-    game.start();
-    if (!start.empty()) {
-        if (!game.engine().scenes().exists(start)) {
-            engine::log::error("scene {} is not in {}", start, game.content().root().string());
-            return 1;
-        }
-        game.engine().loadScene(start);
-        game.engine().frame(options.dt);
-    }
+    if (!startRun(game, options.mode, options.level, options.gun, options.scene)) return 1;
+    if (options.mode > 0 || !options.scene.empty()) game.engine().frame(options.dt);
 
     const int64_t frames = framesToRun(options.frames, options.seconds, options.dt, 10.0);
     for (int64_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) game.engine().frame(options.dt);

@@ -1,6 +1,7 @@
 // The game loop without a window: fixed frame time, seeded, for tests, CI and the autopilot.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "app/run_options.h"
 
@@ -8,8 +9,10 @@ namespace app {
 
 class GameHost;
 
-/// Writes what level selection would for level LEVEL of MODE with launcher GUN (-1: the stored one).
-void chooseLevel(GameHost& game, int32_t mode, int32_t level, int32_t gun);
+/// Starts GAME where a run asks: level LEVEL of MODE with launcher GUN (-1: the stored one), with the store and
+/// globals set as level selection sets them, when MODE is above 0; else SCENE; else the first scene of the build
+/// list. The scene comes in at the end of the next frame; false (logged) when it does not exist.
+bool startRun(GameHost& game, int32_t mode, int32_t level, int32_t gun, const std::string& scene);
 
 /// Frames to run for FRAMES or SECONDS (each -1 when not given) at DT; DEFAULTSECONDS when neither is given.
 int64_t framesToRun(int32_t frames, double seconds, float dt, double defaultSeconds);

@@ -103,19 +103,7 @@ int runAutoplay(const RunOptions& options, const LineSink& out) {
     else
         setup.store = game.store().values();
 
-    std::string start = setup.scene;
-    if (setup.mode > 0) {
-        chooseLevel(game, setup.mode, setup.level, setup.gun);
-        start = game::modeSceneName(setup.mode);
-    }
-    game.start();
-    if (!start.empty()) {
-        if (!engine.scenes().exists(start)) {
-            engine::log::error("scene {} is not in {}", start, game.content().root().string());
-            return 1;
-        }
-        engine.loadScene(start);
-    }
+    if (!startRun(game, setup.mode, setup.level, setup.gun, setup.scene)) return 1;
 
     TraceWriter writer;
     if (!options.record.empty() && !writer.open(options.record, setup, error)) {
