@@ -8,13 +8,12 @@
 namespace app::autopilot {
 
 namespace {
-constexpr float kDegrees = 57.29577951f;
 constexpr float kTimeStep = 0.05f;
 }  // namespace
 
 Heading headingOf(engine::Vec3 d) {
     const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    return {std::atan2(d.x, d.z) * kDegrees, std::atan2(d.y, flat) * kDegrees};
+    return {std::atan2(d.x, d.z) * engine::kRad2Deg, std::atan2(d.y, flat) * engine::kRad2Deg};
 }
 
 engine::Vec3 leadPoint(engine::Vec3 origin, engine::Vec3 point, engine::Vec3 velocity, float speed, float delay) {

@@ -107,7 +107,7 @@ void Autopilot::engage() {
         standDown();
     }
 
-    const float tolerance = std::atan2(kOnCore * target->core, distance) * 57.2957795f;
+    const float tolerance = std::atan2(kOnCore * target->core, distance) * engine::kRad2Deg;
     float hit = 0.f;
     if (aimHeld_ >= settings_.zoomTime && view_.rocketsInFlight() == 0 && offAim <= tolerance &&
         onTarget(eye, forward, hit)) {

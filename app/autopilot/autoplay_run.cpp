@@ -22,6 +22,7 @@ namespace {
 constexpr double kSecondsPerLevel = 900.0;  // unscaled; the longest level is timed at 240 s
 constexpr double kMenuSeconds = 120.0;      // a flow run's time in the menus
 constexpr float kReviveWait = 1.5f;         // unscaled seconds the revive offer gets before an end is final
+constexpr int64_t kLevelLoadFrames = 10;    // by then a level run's scene has come in
 
 RunSetup setupFrom(const RunOptions& o) {
     RunSetup s;
@@ -67,6 +68,132 @@ bool checkReplay(const std::vector<std::string>& played, const Trace& trace, con
     return false;
 }
 
+// One run: the game, the hands and who moves them (the autopilot, or a recording), and the watch on the level.
+class Run {
+public:
+    Run(const RunOptions& options, const LineSink& out) : options_(options), out_(out) {}
+
+    int play() {
+        if (!prepare()) return 1;
+        GameHost game(hostOptions());
+        if (!start(game)) return 1;
+        Controls controls(game.engine());
+        LevelWatch watch(game.engine(), setup_.seed, setup_.autoplay == Autoplay::Revive ? kReviveWait : 0.f);
+        std::optional<Autopilot> pilot;
+        if (!replaying()) pilot.emplace(game.engine(), controls, pilotSettings());
+
+        for (int64_t f = 0; f < setup_.frameCap && levelsLeft_ > 0 && !lost_; ++f) {
+            if (game.services().platform().quitRequested()) break;
+            if (pilot)
+                pilot->step();
+            else if (!applyRecorded(f, controls))
+                return 1;
+            writer_.frame(f, controls.done());
+            controls.clearDone();
+            const auto began = std::chrono::steady_clock::now();
+            game.engine().frame(setup_.dt);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            if (watch.afterFrame(ms)) {
+                finishLevel(watch.result());
+                watch.next();
+            } else if (setup_.autoplay != Autoplay::Flow && f == kLevelLoadFrames && !watch.inLevel()) {
+                // A level run whose scene has no level controller would only wait out its frames.
+                engine::log::error("scene {} holds no level to play", game.engine().activeScene().name());
+                return 1;
+            }
+        }
+        if (!lost_ && levelsLeft_ > 0) finishLevel(unfinished(watch, setup_));
+        std::string error;
+        if (!writer_.close(error)) {
+            engine::log::error("{}", error);
+            return 1;
+        }
+        return replaying() && !checkReplay(lines_, trace_, options_.replay) ? 1 : 0;
+    }
+
+private:
+    bool replaying() const { return !options_.replay.empty(); }
+
+    bool prepare() {
+        std::string error;
+        if (replaying() && !readTrace(options_.replay, trace_, error)) {
+            engine::log::error("{}", error);
+            return false;
+        }
+        setup_ = replaying() ? trace_.setup : setupFrom(options_);
+        levelsLeft_ = setup_.levels;
+        if (!setup_.overlay.empty() && !std::filesystem::is_directory(setup_.overlay)) {
+            engine::log::error("overlay {} is not a folder", setup_.overlay);
+            return false;
+        }
+        return true;
+    }
+
+    HostOptions hostOptions() const {
+        HostOptions host;
+        host.savePath = options_.savePath;
+        host.memoryStore = replaying() || options_.noSave;  // a replay never touches the player's progress
+        host.seed = setup_.seed;
+        host.ads = setup_.ads;
+        host.platform = setup_.platform;
+        host.overlayRoot = setup_.overlay;
+        return host;
+    }
+
+    PilotSettings pilotSettings() const {
+        PilotSettings settings;
+        settings.acceptRevive = setup_.autoplay == Autoplay::Revive;
+        settings.menus = setup_.autoplay == Autoplay::Flow;
+        return settings;
+    }
+
+    // The progress the run begins with is part of the recording: a replay starts from the same.
+    bool start(GameHost& game) {
+        if (replaying())
+            for (const auto& [key, value] : setup_.store) game.store().set(key, value);
+        else
+            setup_.store = game.store().values();
+        if (!startRun(game, setup_.mode, setup_.level, setup_.gun, setup_.scene)) return false;
+        std::string error;
+        if (!options_.record.empty() && !writer_.open(options_.record, setup_, error)) {
+            engine::log::error("{}", error);
+            return false;
+        }
+        return true;
+    }
+
+    bool applyRecorded(int64_t frame, Controls& controls) {
+        auto it = trace_.frames.find(frame);
+        if (it == trace_.frames.end()) return true;
+        std::string error;
+        for (const TraceOp& op : it->second)
+            if (!controls.apply(op, error)) {
+                engine::log::error("replay {}: frame {}: {}", options_.replay, frame, error);
+                return false;
+            }
+        return true;
+    }
+
+    void finishLevel(const LevelResult& result) {
+        const std::string line = resultLine(result);
+        out_(line);
+        lines_.push_back(line);
+        writer_.result(line);
+        --levelsLeft_;
+        lost_ = result.result != "completed";
+    }
+
+    const RunOptions& options_;
+    const LineSink& out_;
+    Trace trace_;
+    RunSetup setup_;
+    TraceWriter writer_;
+    std::vector<std::string> lines_;
+    int32_t levelsLeft_ = 0;
+    bool lost_ = false;  // a level that was not won ends a flow run there
+};
+
 }  // namespace
 
 void printLine(const std::string& line) {
@@ -76,94 +203,7 @@ void printLine(const std::string& line) {
 }
 
 int runAutoplay(const RunOptions& options, const LineSink& out) {
-    const bool replaying = !options.replay.empty();
-    Trace trace;
-    std::string error;
-    if (replaying && !readTrace(options.replay, trace, error)) {
-        engine::log::error("{}", error);
-        return 1;
-    }
-    RunSetup setup = replaying ? trace.setup : setupFrom(options);
-
-    HostOptions host;
-    host.savePath = options.savePath;
-    host.memoryStore = replaying || options.noSave;  // a replay never touches the player's progress
-    host.seed = setup.seed;
-    host.ads = setup.ads;
-    host.platform = setup.platform;
-    host.overlayRoot = setup.overlay;
-    if (!setup.overlay.empty() && !std::filesystem::is_directory(setup.overlay)) {
-        engine::log::error("overlay {} is not a folder", setup.overlay);
-        return 1;
-    }
-    GameHost game(host);
-    engine::Engine& engine = game.engine();
-    if (replaying)
-        for (const auto& [key, value] : setup.store) game.store().set(key, value);
-    else
-        setup.store = game.store().values();
-
-    if (!startRun(game, setup.mode, setup.level, setup.gun, setup.scene)) return 1;
-
-    TraceWriter writer;
-    if (!options.record.empty() && !writer.open(options.record, setup, error)) {
-        engine::log::error("{}", error);
-        return 1;
-    }
-    Controls controls(engine);
-    std::optional<Autopilot> pilot;
-    if (!replaying) {
-        PilotSettings settings;
-        settings.acceptRevive = setup.autoplay == Autoplay::Revive;
-        settings.menus = setup.autoplay == Autoplay::Flow;
-        pilot.emplace(engine, controls, settings);
-    }
-    LevelWatch watch(engine, setup.seed, setup.autoplay == Autoplay::Revive ? kReviveWait : 0.f);
-
-    std::vector<std::string> lines;
-    int32_t levelsLeft = setup.levels;
-    bool diverged = false;
-    bool lost = false;  // a level that was not won ends a flow run there
-    for (int64_t f = 0; f < setup.frameCap && levelsLeft > 0 && !lost && !game.services().platform().quitRequested();
-         ++f) {
-        if (replaying) {
-            if (auto it = trace.frames.find(f); it != trace.frames.end())
-                for (const TraceOp& op : it->second)
-                    if (!diverged && !controls.apply(op, error)) {
-                        engine::log::error("replay {}: frame {}: {}", options.replay, f, error);
-                        diverged = true;
-                    }
-            if (diverged) break;
-        } else {
-            pilot->step();
-        }
-        writer.frame(f, controls.done());
-        controls.clearDone();
-
-        const auto began = std::chrono::steady_clock::now();
-        engine.frame(setup.dt);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
-        if (!watch.afterFrame(ms)) continue;
-        const std::string line = resultLine(watch.result());
-        out(line);
-        lines.push_back(line);
-        writer.result(line);
-        --levelsLeft;
-        lost = watch.result().result != "completed";
-        watch.next();
-    }
-    if (!diverged && !lost && levelsLeft > 0) {
-        const std::string line = resultLine(unfinished(watch, setup));
-        out(line);
-        lines.push_back(line);
-        writer.result(line);
-    }
-    if (!writer.close(error)) {
-        engine::log::error("{}", error);
-        return 1;
-    }
-    if (replaying && (diverged || !checkReplay(lines, trace, options.replay))) return 1;
-    return 0;
+    return Run(options, out).play();
 }
 
 }  // namespace app::autopilot

@@ -54,10 +54,20 @@ TEST(CommandLine, ALevelRunPrintsOneJsonLineAndNothingElse) {
 }
 
 TEST(CommandLine, ARunThatCannotStartSaysWhyAndExitsWithOne) {
-    const report::ChildResult r = runGame({"--headless", "--scene", "NoSuchScene", "--autoplay", "--no-save"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_NE(r.err.find("NoSuchScene"), std::string::npos) << r.err;
+    struct Case {
+        std::vector<std::string> args;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{{"--scene", "NoSuchScene"}, "NoSuchScene"}, Case{{"--scene", "MainMenu"}, "holds no level to play"},
+          Case{{"--mode", "1", "--level", "0", "--overlay", "/no/such/folder"}, "/no/such/folder"}}) {
+        std::vector<std::string> args = {"--headless", "--autoplay", "--no-save"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const report::ChildResult r = runGame(args);
+        EXPECT_NE(r.exitCode, 0) << c.why;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace
