@@ -1,6 +1,6 @@
-#include <cstdio>
-
 #include "app/autopilot/autoplay_run.h"
+#include "app/chapter_builder.h"
+#include "app/desktop/desktop_runner.h"
 #include "app/headless_runner.h"
 #include "app/report/report.h"
 #include "app/run_options.h"
@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
             return app::checkContent();
         case app::Command::Describe:
             return app::describeTypes(options.describeType);
+        case app::Command::MakeLevels:
+            return app::makeLevels(options.checkOnly);
         case app::Command::Report:
             return app::report::runReport(options);
         case app::Command::Play:
@@ -26,8 +28,7 @@ int main(int argc, char** argv) {
     }
     // Standard output of an autopilot run carries only its result lines.
     if (options.autoplay != app::Autoplay::Off || !options.replay.empty()) return app::autopilot::runAutoplay(options);
-    if (!options.headless) {
-        std::puts("firingpoint: the desktop window is not built yet; running the headless game loop instead.");
-    }
+    if (!options.screenshot.empty()) return app::runScreenshot(options);
+    if (!options.headless) return app::runDesktop(options);
     return app::runHeadless(options);
 }

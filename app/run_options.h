@@ -6,7 +6,7 @@
 
 namespace app {
 
-enum class Command { Play, Scenario, CheckContent, Describe, Report };
+enum class Command { Play, Scenario, CheckContent, Describe, MakeLevels, Report };
 
 /// Who plays: nobody, the autopilot in one level (declining or accepting the revive offer), or through the menus.
 enum class Autoplay { Off, Level, Revive, Flow };
@@ -24,7 +24,7 @@ struct ReportOptions {
 struct RunOptions {
     Command command = Command::Play;
     bool headless = false;
-    int32_t frames = -1;    // -1: not given
+    int32_t frames = -1;    // how many frames a run plays: --frames, or --seconds at --dt; -1 when neither is given
     double seconds = -1.0;  // -1: not given
     float dt = 1.f / 60.f;  // fixed frame time of headless runs
     uint32_t seed = 1;
@@ -38,14 +38,23 @@ struct RunOptions {
     std::string ads = "ready";  // --ads ready|none|skip|fail
     std::string platform = "desktop";
     Autoplay autoplay = Autoplay::Off;
-    int32_t levels = 1;              // --levels N of a flow run
-    std::string record;              // --record FILE
-    std::string replay;              // --replay FILE
-    std::string overlay;             // --overlay DIR: scenes and prefabs that stand in for content/'s
-    ReportOptions report;            // the report command
+    int32_t levels = 1;          // --levels N of a flow run
+    std::string record;          // --record FILE
+    std::string replay;          // --replay FILE
+    std::string overlay;         // --overlay DIR: scenes and prefabs that stand in for content/'s
+    ReportOptions report;        // the report command
+    int32_t windowWidth = 1280;  // --window WxH: the window's (or screenshot's) size in pixels
+    int32_t windowHeight = 720;
+    bool fullscreen = false;
+    bool debugDraw = false;          // collider wireframes over the scene
+    std::string screenshot;          // --screenshot FILE.png
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE
+    bool checkOnly = false;          // make-levels --check
 };
+
+/// The frames SECONDS take at frame time DT, rounded up but forgiving the float error of DT (1 s at 0.02 is 50).
+double framesFor(double seconds, float dt);
 
 /// Parses ARGV into OUT; returns -1 to go on, else the exit code (0 after --help, 2 after a usage error).
 int parseCommandLine(int argc, char** argv, RunOptions& out);

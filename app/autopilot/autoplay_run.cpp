@@ -10,7 +10,7 @@
 #include "app/autopilot/level_watch.h"
 #include "app/autopilot/trace.h"
 #include "app/game_host.h"
-#include "app/headless_runner.h"
+#include "app/run_start.h"
 #include "engine/core/log.h"
 #include "engine/platform/progress.h"
 #include "game/progress/GameManager.h"
@@ -34,8 +34,8 @@ RunSetup setupFrom(const RunOptions& o) {
     s.scene = o.scene;
     s.autoplay = o.autoplay;
     s.levels = o.autoplay == Autoplay::Flow ? o.levels : 1;
-    s.frameCap = framesToRun(o.frames, o.seconds, o.dt,
-                             kSecondsPerLevel * s.levels + (o.autoplay == Autoplay::Flow ? kMenuSeconds : 0.0));
+    const double seconds = kSecondsPerLevel * s.levels + (o.autoplay == Autoplay::Flow ? kMenuSeconds : 0.0);
+    s.frameCap = o.frames >= 0 ? o.frames : static_cast<int64_t>(framesFor(seconds, o.dt));
     s.ads = o.ads;
     s.platform = o.platform;
     if (!o.overlay.empty()) s.overlay = std::filesystem::absolute(o.overlay).lexically_normal().string();
@@ -75,8 +75,8 @@ public:
 
     int play() {
         if (!prepare()) return 1;
-        GameHost game(hostOptions());
-        if (!start(game)) return 1;
+        GameHost game(hostOptions(start_));
+        if (int code = start(game)) return code;
         Controls controls(game.engine());
         LevelWatch watch(game.engine(), setup_.seed, setup_.autoplay == Autoplay::Revive ? kReviveWait : 0.f);
         std::optional<Autopilot> pilot;
@@ -109,6 +109,7 @@ public:
             engine::log::error("{}", error);
             return 1;
         }
+        if (!game.store().flush()) return couldNot("save the progress", game.store().lastFailure());
         return replaying() && !checkReplay(lines_, trace_, options_.replay) ? 1 : 0;
     }
 
@@ -123,22 +124,26 @@ private:
         }
         setup_ = replaying() ? trace_.setup : setupFrom(options_);
         levelsLeft_ = setup_.levels;
+        // A replay starts as its recording did, with the progress in memory: the player's own stays untouched.
+        start_ = options_;
+        start_.seed = setup_.seed;
+        start_.dt = setup_.dt;
+        start_.mode = setup_.mode;
+        start_.level = setup_.level;
+        start_.gun = setup_.gun;
+        start_.scene = setup_.scene;
+        start_.ads = setup_.ads;
+        start_.platform = setup_.platform;
+        start_.overlay = setup_.overlay;
+        if (replaying()) {
+            start_.noSave = true;
+            start_.savePath.clear();
+        }
         if (!setup_.overlay.empty() && !std::filesystem::is_directory(setup_.overlay)) {
             engine::log::error("overlay {} is not a folder", setup_.overlay);
             return false;
         }
         return true;
-    }
-
-    HostOptions hostOptions() const {
-        HostOptions host;
-        host.savePath = options_.savePath;
-        host.memoryStore = replaying() || options_.noSave;  // a replay never touches the player's progress
-        host.seed = setup_.seed;
-        host.ads = setup_.ads;
-        host.platform = setup_.platform;
-        host.overlayRoot = setup_.overlay;
-        return host;
     }
 
     PilotSettings pilotSettings() const {
@@ -149,18 +154,18 @@ private:
     }
 
     // The progress the run begins with is part of the recording: a replay starts from the same.
-    bool start(GameHost& game) {
+    int start(GameHost& game) {
         if (replaying())
             for (const auto& [key, value] : setup_.store) game.store().set(key, value);
         else
             setup_.store = game.store().values();
-        if (!startRun(game, setup_.mode, setup_.level, setup_.gun, setup_.scene)) return false;
+        if (int code = startWhereAsked(game, start_)) return code;
         std::string error;
         if (!options_.record.empty() && !writer_.open(options_.record, setup_, error)) {
             engine::log::error("{}", error);
-            return false;
+            return 1;
         }
-        return true;
+        return 0;
     }
 
     bool applyRecorded(int64_t frame, Controls& controls) {
@@ -186,6 +191,7 @@ private:
 
     const RunOptions& options_;
     const LineSink& out_;
+    RunOptions start_;  // where and how the game starts: the command line's, or the recording's
     Trace trace_;
     RunSetup setup_;
     TraceWriter writer_;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "app/field_path.h"
+#include "engine/core/json_text.h"
 #include "engine/kit/target_marker.h"
 #include "engine/platform/progress.h"
 #include "game/level/GamePlay.h"
@@ -67,12 +69,8 @@ std::string resultLine(const LevelResult& r) {
 
 bool sameRun(const std::string& a, const std::string& b) {
     engine::Json ja, jb;
-    try {
-        ja = engine::Json::parse(a);
-        jb = engine::Json::parse(b);
-    } catch (const engine::Json::exception&) {
-        return false;
-    }
+    engine::JsonError bad;
+    if (!engine::parseJson(a, ja, bad) || !engine::parseJson(b, jb, bad)) return false;
     for (engine::Json* j : {&ja, &jb})
         if (j->is_object()) {
             j->erase("wall_ms");
@@ -212,7 +210,7 @@ const char* LevelWatch::endName(game::GamePlay& game, int32_t end) const {
         default: {
             // The time-over dialog doubles as the rockets-ended one; the clock tells them apart.
             std::string error;
-            const auto left = readField(game, "totaltime", error);
+            const auto left = readTarget(FieldTarget{&game, nullptr, "totaltime"}, error);
             const bool clockRanOut = result_.limit > 0 && left && left->is_number() && left->get<double>() <= 0.0;
             return clockRanOut ? "time over" : "rockets ended";
         }

@@ -1,8 +1,10 @@
 #include "app/autopilot/trace.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
-#include "engine/scene/field_traits.h"
+#include "engine/core/json_text.h"
+#include "engine/scene/field_json.h"
 
 namespace app::autopilot {
 
@@ -10,6 +12,7 @@ namespace {
 
 using engine::Json;
 constexpr const char* kFormat = "firingpoint-replay";
+constexpr engine::JsonLimits kLineLimits{1u << 20, 16};  // one line of a recording
 
 const char* kindName(TraceOp::Kind k) {
     switch (k) {
@@ -214,11 +217,8 @@ bool readTrace(const std::string& file, Trace& out, std::string& error) {
         ++lineNo;
         if (text.empty()) continue;
         Json j;
-        try {
-            j = Json::parse(text);
-        } catch (const Json::exception& e) {
-            return fail(std::string("malformed JSON: ") + e.what());
-        }
+        engine::JsonError bad;
+        if (!engine::parseJson(text, j, bad, kLineLimits)) return fail("malformed JSON: " + bad.text());
         std::string why;
         if (lineNo == 1) {
             if (!readSetup(j, out.setup, why)) return fail(why);

@@ -28,10 +28,10 @@ int32_t levelsIn(GameHost& host, int32_t mode) {
 }
 
 std::vector<RunOutcome> plan(const RunOptions& options) {
-    HostOptions hostOptions;
-    hostOptions.memoryStore = true;
-    hostOptions.overlayRoot = options.overlay;
-    GameHost host(hostOptions);
+    HostOptions scratch;
+    scratch.memoryStore = true;
+    scratch.overlayRoot = options.overlay;
+    GameHost host(scratch);
     host.content().loadBuildList();
     const ReportOptions& r = options.report;
     std::vector<RunOutcome> runs;

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 
-#include "engine/scene/field_traits.h"
+#include "engine/core/json_text.h"
+#include "engine/scene/field_json.h"
 #include "game/progress/GameManager.h"
 
 namespace app::report {
@@ -52,8 +54,9 @@ std::string results(const std::vector<const RunOutcome*>& runs) {
 
 bool parseResultLine(const std::string& line, autopilot::LevelResult& out) {
     engine::Json j;
+    engine::JsonError bad;
+    if (!engine::parseJson(line, j, bad)) return false;
     try {
-        j = engine::Json::parse(line);
         if (!j.is_object() || !j.contains("result")) return false;
         out.mode = j.at("mode").get<int32_t>();
         out.level = j.at("level").get<int32_t>();

@@ -1,12 +1,16 @@
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace engine::log {
+namespace {
 
 spdlog::logger& logger() {
     static std::shared_ptr<spdlog::logger> instance = [] {
@@ -17,6 +21,38 @@ spdlog::logger& logger() {
         return l;
     }();
     return *instance;
+}
+
+spdlog::level::level_enum toSpdlog(Level level) {
+    switch (level) {
+        case Level::Trace:
+            return spdlog::level::trace;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warn:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
+        case Level::Off:
+            break;
+    }
+    return spdlog::level::off;
+}
+
+}  // namespace
+
+bool enabled(Level level) {
+    return logger().should_log(toSpdlog(level));
+}
+
+void write(Level level, fmt::string_view format, fmt::format_args args) {
+    const spdlog::level::level_enum l = toSpdlog(level);
+    if (!logger().should_log(l)) return;
+    fmt::memory_buffer line;  // short lines stay on the stack
+    fmt::vformat_to(fmt::appender(line), format, args);
+    logger().log(l, spdlog::string_view_t(line.data(), line.size()));
 }
 
 bool setLevel(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "engine/render/material_files.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/material_library.h"
 #include "engine/render/texture_library.h"

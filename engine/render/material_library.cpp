@@ -1,5 +1,7 @@
 #include "engine/render/material_library.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/render/texture_library.h"
 #include "engine/scene/content_library.h"
@@ -65,7 +67,7 @@ void readBlock(const Json& def, const char* kind, ReadContext& ctx, Store store)
     for (auto& [key, value] : block.items()) {
         ctx.where = at + "." + kind + "." + key;
         T v{};
-        if (FieldTraits<T>::read(v, value, ctx)) store(key, v);
+        if (fieldFromJson(fieldOps<T>(), &v, value, ctx)) store(key, v);
     }
     ctx.where = at;
 }
@@ -77,7 +79,7 @@ void readShorthand(const Json& def, const char* key, ReadContext& ctx, Store sto
     const std::string at = ctx.where;
     ctx.where = at + "." + key;
     T v{};
-    if (FieldTraits<T>::read(v, def[key], ctx)) store(v);
+    if (fieldFromJson(fieldOps<T>(), &v, def[key], ctx)) store(v);
     ctx.where = at;
 }
 

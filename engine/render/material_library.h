@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/render/material.h"
-#include "engine/scene/field_traits.h"
+#include "engine/scene/field_json.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/math/noise.h"
@@ -102,7 +103,7 @@ struct RecipeReader {
             return false;
         }
         ctx.where = at + "." + key;
-        const bool ok = FieldTraits<T>::read(out, def[key], ctx);
+        const bool ok = fieldFromJson(fieldOps<T>(), &out, def[key], ctx);
         ctx.where = at;
         return ok;
     }

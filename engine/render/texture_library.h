@@ -10,7 +10,7 @@
 
 #include "engine/math/color.h"
 #include "engine/scene/asset.h"
-#include "engine/scene/field_traits.h"
+#include "engine/scene/field_json.h"
 
 namespace engine {
 

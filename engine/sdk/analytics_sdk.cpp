@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 
@@ -119,13 +120,17 @@ void AnalyticsSdk::answer(TrackingListener& listener, TrackingStatus status) {
     }
 }
 
-void AnalyticsSdk::record(std::string name, nlohmann::json data) {
+void AnalyticsSdk::record(std::string name, AnalyticsData data) {
     const double time = engine_.time().realtimeSinceStartup();
     events_.push_back({name, time, data});
     if (eventsPath_.empty()) return;
     const double unixTime = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     nlohmann::json line = {{"event", std::move(name)}, {"time", time}, {"unixTime", unixTime}};
-    if (data.is_object() && !data.empty()) line["data"] = std::move(data);
+    if (!data.empty()) {
+        nlohmann::json fields = nlohmann::json::object();
+        for (auto& [key, value] : data) fields[key] = value;
+        line["data"] = std::move(fields);
+    }
     std::ofstream out(eventsPath_, std::ios::app | std::ios::binary);
     if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
     // Events are a record for the developer: losing one is logged, never a reason to stop the game.

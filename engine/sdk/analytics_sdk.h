@@ -2,9 +2,9 @@
 // delay of real time through exactly one of a listener's four callbacks, on the main thread. What it records is
 // kept in memory and appended, one JSON object a line, to a local events file (when a path is set).
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/engine.h"
@@ -17,11 +17,14 @@ enum class TrackingStatus : int32_t { NotDetermined, Restricted, Denied, Authori
 /// "NotDetermined", "Restricted", "Denied" or "Authorized".
 const char* trackingStatusName(TrackingStatus status);
 
+/// What an event carries besides its name: text values by key, in the order given.
+using AnalyticsData = std::vector<std::pair<std::string, std::string>>;
+
 /// One recorded event: its name, the engine's real time when it happened, and its data.
 struct AnalyticsEvent {
     std::string name;
     double time = 0.0;
-    nlohmann::json data;
+    AnalyticsData data;
 };
 
 class AnalyticsSdk : public FrameService {
@@ -87,7 +90,7 @@ private:
         TrackingStatus status;
         float left;
     };
-    void record(std::string name, nlohmann::json data = nlohmann::json::object());
+    void record(std::string name, AnalyticsData data = {});
     void answer(TrackingListener& listener, TrackingStatus status);
 
     Engine& engine_;

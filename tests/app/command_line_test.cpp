@@ -1,74 +1,82 @@
-// The autopilot's options, and the output discipline of a headless level run.
-#include "autopilot_test_support.h"
-#include "engine/scene/field_traits.h"
+// The command line refuses what it cannot run: numbers out of range after the arithmetic, empty texts.
+#include <gtest/gtest.h>
 
-namespace app::testing {
+#include <string>
+#include <vector>
+
+#include "app/run_options.h"
+
+namespace app {
 namespace {
 
-TEST(CommandLine, AutopilotOptionsAreCheckedTogether) {
+struct Parsed {
+    int code;
+    std::string err;
+    RunOptions options;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "firingpoint");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    Parsed out;
+    testing::internal::CaptureStderr();
+    out.code = parseCommandLine(static_cast<int>(argv.size()), argv.data(), out.options);
+    out.err = testing::internal::GetCapturedStderr();
+    return out;
+}
+
+TEST(CommandLine, BadNumbersAndEmptyTextsAreUsageErrorsNamingTheOption) {
     struct Case {
         std::vector<std::string> args;
-        int code;  // -1: goes on
-        Autoplay autoplay;
+        const char* says;
     };
     const Case cases[] = {
-        {{"--autoplay", "--mode", "1", "--level", "0"}, -1, Autoplay::Level},
-        {{"--autoplay", "revive", "--mode", "1", "--level", "0"}, -1, Autoplay::Revive},
-        {{"--autoplay", "flow", "--levels", "3"}, -1, Autoplay::Flow},
-        {{"--autoplay"}, 2, Autoplay::Level},                                        // no level to play
-        {{"--autoplay", "flow", "--mode", "1", "--level", "0"}, 2, Autoplay::Flow},  // flow starts at consent
-        {{"--autoplay", "twice", "--mode", "1", "--level", "0"}, 2, Autoplay::Off},
-        {{"--levels", "2", "--mode", "1", "--level", "0"}, 2, Autoplay::Off},  // only a flow plays levels on
-        {{"--record", "x.jsonl", "--mode", "1", "--level", "0"}, 2, Autoplay::Off},
-        {{"--replay", FP_AUTOPILOT_FIXTURE "/scenes/FlyStrike.json", "--mode", "1", "--level", "0"}, 2, Autoplay::Off},
-        {{"--no-save", "--save", "p.json"}, 2, Autoplay::Off},
-        {{"report", "--levels", "3-1"}, 2, Autoplay::Off},
+        {{"--seconds", "1e30", "--dt", "1"}, "--seconds 1e30 at --dt 1 is more than 2147483647 frames"},
+        {{"--seconds", "inf"}, "--seconds inf at --dt 1/60 is more than"},
+        {{"--seconds", "nan"}, "--seconds: must be 0 or more"},
+        {{"--seconds", "-1"}, "--seconds: must be 0 or more"},
+        {{"--frames", "4294967297"}, "--frames"},
+        {{"--frames", "-3"}, "--frames: must be 0 or more"},
+        {{"--dt", "1e-50"}, "--dt: must be between 0.0001 and 1"},
+        {{"--dt", "1e50"}, "--dt: must be between 0.0001 and 1"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--save", ""}, "--save: must not be empty"},
+        {{"--scene", ""}, "--scene: must not be empty"},
+        {{"--log", ""}, "--log"},
+        {{"--level", "11", "--mode", "1"}, "--level"},
+        {{"describe", ""}, "type: must not be empty"},
+        {{"scenario", ""}, "files"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "firingpoint");
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        RunOptions options;
-        std::string text;
-        for (const std::string& a : c.args) text += a + " ";
-        EXPECT_EQ(parseCommandLine(static_cast<int>(argv.size()), argv.data(), options), c.code) << text;
-        if (c.code < 0) {
-            EXPECT_EQ(options.autoplay, c.autoplay) << text;
-        }
+        std::string line;
+        for (auto& a : c.args) line += "'" + a + "' ";
+        SCOPED_TRACE(line);
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.code, 2);
+        EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
     }
 }
 
-TEST(CommandLine, ALevelRunPrintsOneJsonLineAndNothingElse) {
-    const report::ChildResult r = runGame({"--headless", "--mode", "1", "--level", "0", "--autoplay", "--no-save",
-                                           "--overlay", kFixture, "--log", "info"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    ASSERT_FALSE(r.out.empty());
-    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
-    const engine::Json line = engine::Json::parse(r.out);
-    EXPECT_EQ(line["result"], "completed");
-    for (const char* key : {"mode", "level", "gun", "seed", "kills", "targets", "rockets", "budget", "time", "limit",
-                            "health", "civilians", "frames", "wall_ms"})
-        EXPECT_TRUE(line.contains(key)) << key;
-    EXPECT_FALSE(r.err.empty()) << "the log goes to standard error";
-}
-
-TEST(CommandLine, ARunThatCannotStartSaysWhyAndExitsWithOne) {
+TEST(CommandLine, HowLongARunPlaysIsCountedInFrames) {
     struct Case {
         std::vector<std::string> args;
-        const char* why;
+        int32_t frames;
     };
-    for (const Case& c :
-         {Case{{"--scene", "NoSuchScene"}, "NoSuchScene"}, Case{{"--scene", "MainMenu"}, "holds no level to play"},
-          Case{{"--mode", "1", "--level", "0", "--overlay", "/no/such/folder"}, "/no/such/folder"}}) {
-        std::vector<std::string> args = {"--headless", "--autoplay", "--no-save"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const report::ChildResult r = runGame(args);
-        EXPECT_NE(r.exitCode, 0) << c.why;
-        EXPECT_TRUE(r.out.empty()) << r.out;
-        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+    const Case cases[] = {
+        {{}, -1},  // no length given: a window runs until it is closed, a headless run plays 10 s
+        {{"--frames", "7"}, 7},
+        {{"--seconds", "1", "--dt", "0.02"}, 50},
+        {{"--seconds", "0"}, 0},
+        {{"--seconds", "35791394", "--dt", "1"}, 35791394},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(c.args);
+        EXPECT_EQ(p.code, -1) << p.err;
+        EXPECT_EQ(p.options.frames, c.frames);
     }
 }
 
 }  // namespace
-}  // namespace app::testing
+}  // namespace app

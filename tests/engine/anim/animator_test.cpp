@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/clip_player.h"
 #include "engine/anim/register_anim_types.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/field_json.h"
 
 using namespace engine;
 using Type = AnimatorParameterType;
@@ -220,7 +222,7 @@ TEST(AnimRegistration, TypesRecordsAndEnumsReadFromSceneData) {
     ReadContext ctx;
     const FieldInfo* field = type->field("parameters");
     ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(field->ops->read(field->access(type->self(&animator)), data, ctx)) << ctx.errors.front();
+    ASSERT_TRUE(fieldFromJson(*field->ops, field->access(type->self(&animator)), data, ctx)) << ctx.errors.front();
     animator.resetParameters();
     ASSERT_EQ(animator.parameters().size(), 2u);
     EXPECT_EQ(animator.parameters()[1].type, Type::Float);
@@ -232,7 +234,7 @@ TEST(AnimRegistration, TypesRecordsAndEnumsReadFromSceneData) {
     const Json clips = Json::parse(R"([{"name": "fire", "length": 0.8, "wrapMode": "Loop", "events":
                                        [{"time": 0.1, "method": "Ping", "argument": "Int", "intValue": 3}]}])");
     const FieldInfo* clipsField = pt->field("clips");
-    ASSERT_TRUE(clipsField->ops->read(clipsField->access(pt->self(&player)), clips, ctx));
+    ASSERT_TRUE(fieldFromJson(*clipsField->ops, clipsField->access(pt->self(&player)), clips, ctx));
     ASSERT_EQ(player.clips.size(), 1u);
     EXPECT_EQ(player.clips[0].wrapMode, AnimationWrapMode::Loop);
     EXPECT_EQ(std::get<int32_t>(player.clips[0].events[0].value()), 3);

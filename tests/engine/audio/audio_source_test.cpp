@@ -1,6 +1,9 @@
 // Audio sources: how long a clip counts as playing, the global pause, loops, layered one-shots, pausing,
 // and what stops a source.
+#include <nlohmann/json.hpp>
+
 #include "audio_test_support.h"
+#include "engine/scene/field_json.h"
 
 using namespace engine;
 using audiotest::AudioFixture;
@@ -178,7 +181,7 @@ TEST_F(AudioSourceTest, IsRegisteredForSceneDataAndCallsByName) {
                                                 "mute", "minDistance", "maxDistance"}));
     ReadContext ctx;
     const FieldInfo* clipField = type->field("clip");
-    ASSERT_TRUE(clipField->ops->read(clipField->access(type->self(&source)), Json("half"), ctx));
+    ASSERT_TRUE(fieldFromJson(*clipField->ops, clipField->access(type->self(&source)), Json("half"), ctx));
     EXPECT_EQ(source.clip.name, "half");
 
     EXPECT_TRUE(source.call("play"));

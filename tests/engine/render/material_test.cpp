@@ -1,7 +1,10 @@
 #include "engine/render/material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/environment_settings.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/field_json.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace {
@@ -205,7 +208,7 @@ TEST_F(EnvironmentSettingsTest, SceneDataWritesHemisphereAmbientAndLinearFog) {
         ReadContext ctx;
         const FieldInfo* f = type->field(key);
         ASSERT_NE(f, nullptr) << key;
-        ASSERT_TRUE(f->ops->read(f->access(type->self(&settings)), value, ctx)) << key;
+        ASSERT_TRUE(fieldFromJson(*f->ops, f->access(type->self(&settings)), value, ctx)) << key;
     }
     settings.apply();
     const Environment& env = render.environment();

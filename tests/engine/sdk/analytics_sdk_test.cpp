@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ TEST(AnalyticsSdk, EachTrackingAnswerArrivesOnceAfterTheDelayInRealTime) {
         EXPECT_EQ(sdk.pendingTrackingRequests(), 0u);
         EXPECT_EQ(sdk.count("tracking_requested"), 1);
         ASSERT_EQ(sdk.count("tracking_answered"), 1);
-        EXPECT_EQ(sdk.events().back().data["status"], trackingStatusName(status));
+        EXPECT_EQ(sdk.events().back().data, (AnalyticsData{{"status", trackingStatusName(status)}}));
     }
 }
 

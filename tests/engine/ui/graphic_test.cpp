@@ -1,6 +1,8 @@
 // Images and raw images: the fill amount's bounds and the alpha cross-fade in scaled and unscaled time.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "engine/scene/field_json.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "ui_test_support.h"
@@ -35,13 +37,13 @@ TEST_F(GraphicTest, FillAmountWrittenAsDataIsReadWithinBounds) {
     auto& image = o.addComponent<Image>();
     for (auto [written, read] : {std::pair{-1.0, 0.f}, std::pair{2.0, 1.f}, std::pair{0.5, 0.5f}}) {
         ReadContext ctx;
-        ASSERT_TRUE(field->ops->read(field->access(type->self(&image)), Json(written), ctx));
+        ASSERT_TRUE(fieldFromJson(*field->ops, field->access(type->self(&image)), Json(written), ctx));
         EXPECT_EQ(image.fillAmount(), read) << "data " << written;
     }
     ReadContext ctx;
-    field->ops->read(field->access(type->self(&image)), Json(7), ctx);
+    fieldFromJson(*field->ops, field->access(type->self(&image)), Json(7), ctx);
     o.setActive(true);
-    EXPECT_EQ(field->ops->write(field->access(type->self(&image))), Json(1.f)) << "the field itself is limited";
+    EXPECT_EQ(fieldToJson(*field->ops, field->access(type->self(&image))), Json(1.f)) << "the field itself is limited";
 }
 
 class CrossFadeTest : public uitest::UiTest {

@@ -1,6 +1,9 @@
 // Sliders: the value kept inside the range, whole numbers, and the value-changed bindings.
 #include "engine/ui/slider.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/field_json.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -85,7 +88,7 @@ TEST_F(SliderTest, ValueWrittenAsDataIsReadInsideTheRange) {
     const FieldInfo* field = type->field("value");
     ASSERT_NE(field, nullptr);
     ReadContext ctx;
-    field->ops->read(field->access(type->self(&slider)), Json(500), ctx);
+    fieldFromJson(*field->ops, field->access(type->self(&slider)), Json(500), ctx);
     EXPECT_EQ(slider.value(), 60.f);
     EXPECT_FLOAT_EQ(slider.normalizedValue(), 1.f);
     EXPECT_TRUE(heard().empty());
