@@ -121,6 +121,7 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     screenshot->excludes(headless);
     fullscreen->excludes(headless);
     fullscreen->excludes(screenshot);
+    cli.add_flag("--profile", out.profile, "time the behaviours' hooks and log the slowest once a second");
 
     auto* scenario = cli.add_subcommand("scenario", "run scenario scripts; prints \"N passed, M failed\"");
     scenario->add_option("files", out.files, "scenario files")->required()->check(CLI::ExistingFile);

@@ -22,6 +22,7 @@ struct HostOptions {
     uint32_t seed = 1;
     std::string ads = "ready";         // the advert simulation's policy
     std::string platform = "desktop";  // the platform the game believes it runs on
+    bool profile = false;              // time the behaviours' hooks and log the slowest each second
 };
 
 /// The content folder: next to the working directory, else the source tree this binary was built from.

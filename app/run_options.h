@@ -48,6 +48,7 @@ struct RunOptions {
     bool fullscreen = false;
     bool debugDraw = false;          // collider wireframes over the scene
     std::string screenshot;          // --screenshot FILE.png
+    bool profile = false;            // time behaviours' hooks and log the slowest each second
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE
     bool checkOnly = false;          // make-levels --check

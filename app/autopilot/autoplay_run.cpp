@@ -76,7 +76,7 @@ public:
     int play() {
         if (!prepare()) return 1;
         GameHost game(hostOptions(start_));
-        if (int code = start(game)) return code;
+        if (!start(game)) return 1;
         Controls controls(game.engine());
         LevelWatch watch(game.engine(), setup_.seed, setup_.autoplay == Autoplay::Revive ? kReviveWait : 0.f);
         std::optional<Autopilot> pilot;
@@ -154,18 +154,18 @@ private:
     }
 
     // The progress the run begins with is part of the recording: a replay starts from the same.
-    int start(GameHost& game) {
+    bool start(GameHost& game) {
         if (replaying())
             for (const auto& [key, value] : setup_.store) game.store().set(key, value);
         else
             setup_.store = game.store().values();
-        if (int code = startWhereAsked(game, start_)) return code;
+        if (startWhereAsked(game, start_) != 0) return false;  // said where it failed
         std::string error;
         if (!options_.record.empty() && !writer_.open(options_.record, setup_, error)) {
             engine::log::error("{}", error);
-            return 1;
+            return false;
         }
-        return 0;
+        return true;
     }
 
     bool applyRecorded(int64_t frame, Controls& controls) {
