@@ -15,16 +15,17 @@ Played flow(const std::filesystem::path& save, int levels, std::vector<std::stri
     return play(args);
 }
 
-// The reward of the first level of the content's "FlyStrike", or -1 while that scene holds no level.
-int32_t firstFlyStrikeReward() {
+// The rewards of the levels of the content's "FlyStrike" (none when that scene holds no level).
+std::vector<int32_t> flyStrikeRewards() {
     HostOptions options;
     options.memoryStore = true;
     GameHost host(options);
     engine::Scene scratch(host.engine(), "FlyStrike", -1);
-    if (!host.engine().scenes().build("FlyStrike", scratch)) return -1;
-    const auto* controller = scratch.findObjectOfType<game::GamePlay>(true);
-    if (!controller || controller->_levelstats.empty()) return -1;
-    return controller->_levelstats.front().LevelReward;
+    std::vector<int32_t> rewards;
+    if (!host.engine().scenes().build("FlyStrike", scratch)) return rewards;
+    if (const auto* controller = scratch.findObjectOfType<game::GamePlay>(true))
+        for (const auto& stats : controller->_levelstats) rewards.push_back(stats.LevelReward);
+    return rewards;
 }
 
 TEST(Flow, FromAWipedStoreToTheFirstLevelWonWithItsRewardAndUnlock) {
@@ -67,10 +68,10 @@ TEST(Flow, GoesOnToTheNextLevelAndStopsWhereOneIsLost) {
     EXPECT_EQ(store.get("Cash"), 400);
 }
 
-// Once the chapter's levels are content, the flow runs through the real first level and on to the second.
+// The real thing: through the menus into the first FlyStrike level, won, and on to the second.
 TEST(Flow, ThroughTheRealFirstLevelOfFlyStrike) {
-    const int32_t reward = firstFlyStrikeReward();
-    if (reward < 0) GTEST_SKIP() << "content/scenes/FlyStrike.json holds no level yet";
+    const std::vector<int32_t> rewards = flyStrikeRewards();
+    ASSERT_GE(rewards.size(), 2u) << "content/scenes/FlyStrike.json holds its levels";
     const auto save = scratchFolder() / "progress.json";
     const Played p = flow(save, 2, {}, false);
     EXPECT_EQ(p.exit, 0);
@@ -78,10 +79,11 @@ TEST(Flow, ThroughTheRealFirstLevelOfFlyStrike) {
     EXPECT_EQ(p.results[0].result, "completed");
     EXPECT_EQ(p.results[0].level, 0);
     EXPECT_EQ(p.results[1].level, 1);
+    const bool secondWon = p.results[1].result == "completed";
     engine::ProgressStore store(save.string());
     ASSERT_TRUE(store.load());
-    EXPECT_GE(store.get("Cash"), reward);
-    EXPECT_GE(store.get("UnlockedLevel1"), 1);
+    EXPECT_EQ(store.get("Cash"), rewards[0] + (secondWon ? rewards[1] : 0));
+    EXPECT_EQ(store.get("UnlockedLevel1"), secondWon ? 2 : 1);
 }
 
 }  // namespace
