@@ -30,6 +30,8 @@ std::string firstError(GameHost& game) {
 HostOptions hostOptions(const RunOptions& options) {
     HostOptions host;
     host.savePath = options.savePath;
+    host.memoryStore = options.noSave;
+    host.overlayRoot = options.overlay;
     host.seed = options.seed;
     host.ads = options.ads;
     host.platform = options.platform;
