@@ -43,7 +43,8 @@ int runDesktop(const RunOptions& options) {
     EventPump pump;
     WindowKeys keys;
     pump.add(keys);
-    FramePacer pacer(window->vsync() ? 0 : window->refreshRate());
+    // With vsync the display sets the pace, and the cap only catches a driver that claims vsync without it.
+    FramePacer pacer(window->vsync() ? window->refreshRate() * 5 / 4 : window->refreshRate());
     StatsText stats;
     const int32_t frames = options.frames;  // a length given ends the run, as in headless runs
     engine::Engine& engine = game.engine();
