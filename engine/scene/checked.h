@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,24 @@ void reportEmpty(const Behaviour& owner, std::string_view field, int64_t index, 
 void reportLacking(const Behaviour& owner, std::string_view what, Report how = Report::once);
 /// Logs that OWNER lacks what FIELD needs: WHAT says which component, service or link is missing.
 void reportMissing(const Behaviour& owner, std::string_view field, std::string_view what, Report how = Report::once);
+
+/// A registered field of a behaviour (anything but a name written out).
+template <typename F>
+concept Member = !std::is_convertible_v<const F&, std::string_view>;
+
+/// The same reports for OWNER's own field MEMBER, named by the registry: `reportMissing(*this, head, "Animator")`.
+template <Member F>
+void reportOutside(const Behaviour& owner, const F& member, int64_t index, size_t size, Report how = Report::once) {
+    reportOutside(owner, fieldName(owner, &member), index, size, how);
+}
+template <Member F>
+void reportEmpty(const Behaviour& owner, const F& member, Report how = Report::once) {
+    reportEmpty(owner, fieldName(owner, &member), how);
+}
+template <Member F>
+void reportMissing(const Behaviour& owner, const F& member, std::string_view what, Report how = Report::once) {
+    reportMissing(owner, fieldName(owner, &member), what, how);
+}
 
 /// Entry INDEX of LIST, or null (logged as FIELD of OWNER) when the list has none.
 template <typename T>
