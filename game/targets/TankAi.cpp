@@ -205,7 +205,7 @@ engine::SceneObject* TankAi::waypoint(int32_t index) {
     if (!root) return nullptr;
     const auto& points = root->children();
     if (index < 0 || static_cast<size_t>(index) >= points.size()) {
-        checked::reportOutside(*this, "path waypoints", index, points.size(), checked::Report::once);
+        checked::reportOutside(*this, "path waypoints", index, points.size());
         return nullptr;
     }
     return points[static_cast<size_t>(index)];
