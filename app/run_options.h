@@ -11,7 +11,8 @@ enum class Command { Play, Scenario, CheckContent, Describe, MakeLevels };
 struct RunOptions {
     Command command = Command::Play;
     bool headless = false;
-    int32_t frames = -1;    // how many frames a run plays: --frames, or --seconds at --dt; -1 when neither is given
+    int32_t frames = -1;    // how many frames a run plays: --frames, or --seconds (default 10 headless, 60 frames
+                            // for a screenshot, until closed in a window: -1) at --dt
     double seconds = -1.0;  // -1: not given
     float dt = 1.f / 60.f;  // fixed frame time of headless runs
     uint32_t seed = 1;
@@ -29,6 +30,7 @@ struct RunOptions {
     bool fullscreen = false;
     bool debugDraw = false;          // collider wireframes over the scene
     std::string screenshot;          // --screenshot FILE.png
+    bool profile = false;            // time behaviours' hooks and log the slowest each second
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE
     bool checkOnly = false;          // make-levels --check

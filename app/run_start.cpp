@@ -33,7 +33,13 @@ HostOptions hostOptions(const RunOptions& options) {
     host.seed = options.seed;
     host.ads = options.ads;
     host.platform = options.platform;
+    host.profile = options.profile;
     return host;
+}
+
+int couldNot(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
+    return 1;
 }
 
 int startWhereAsked(GameHost& game, const RunOptions& options) {
@@ -43,7 +49,8 @@ int startWhereAsked(GameHost& game, const RunOptions& options) {
         start = game::modeSceneName(options.mode);
     }
     if (!game.start() && start.empty()) return couldNot("start the first scene of the build list", firstError(game));
-    if (start.empty()) return 0;
+    // The first scene is running already: loading it again would start its behaviours a second time.
+    if (start.empty() || game.engine().activeScene().name() == start) return 0;
     if (!game.engine().scenes().exists(start)) {
         engine::log::error("scene {} is not in {}", start, game.content().root().string());
         return 2;
@@ -54,13 +61,9 @@ int startWhereAsked(GameHost& game, const RunOptions& options) {
     return 0;
 }
 
-int32_t framesAsked(const RunOptions& options, int32_t defaultFrames) {
-    return options.frames >= 0 ? options.frames : defaultFrames;
-}
-
-int couldNot(const std::string& what, const std::string& why) {
-    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
-    return 1;
+int finishRun(GameHost& game) {
+    if (!game.store().flush()) return couldNot("save the progress", game.store().lastFailure());
+    return 0;
 }
 
 }  // namespace app
