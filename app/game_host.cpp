@@ -35,6 +35,7 @@ GameHost::GameHost(const HostOptions& options)
         services_->analytics().setEventsPath(engine::AnalyticsSdk::defaultEventsPath(dataDir));
     }
     engine::random().seed(options.seed);
+    engine_.setProfiling(options.profile);
     if (options.memoryStore) {
         store_ = std::make_unique<engine::ProgressStore>("memory/progress.json",
                                                          options.memoryFs ? *options.memoryFs : memoryFs_);
@@ -49,6 +50,10 @@ GameHost::GameHost(const HostOptions& options)
     engine_.addFrameService(*saver_);
 
     game::registerGameTypes(engine_.registry());
+    if (!options.overlayRoot.empty()) {
+        overlay_ = std::make_unique<engine::ContentLibrary>(engine_, options.overlayRoot);
+        engine_.scenes().addSource(*overlay_);
+    }
     engine_.scenes().addSource(content_);
 
     engine::RenderModel& render = services_->render();

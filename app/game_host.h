@@ -15,12 +15,14 @@ namespace app {
 
 struct HostOptions {
     std::filesystem::path contentRoot;             // empty: findContentRoot()
+    std::filesystem::path overlayRoot;             // a content folder whose scenes come before contentRoot's
     std::string savePath;                          // empty: the user's data directory
     bool memoryStore = false;                      // keep progress in memory only (scenarios, tests)
     engine::MemoryFileSystem* memoryFs = nullptr;  // with memoryStore: where it lives, to outlive the host
     uint32_t seed = 1;
     std::string ads = "ready";         // the advert simulation's policy
     std::string platform = "desktop";  // the platform the game believes it runs on
+    bool profile = false;              // time the behaviours' hooks and log the slowest each second
 };
 
 /// The content folder: next to the working directory, else the source tree this binary was built from.
@@ -33,10 +35,12 @@ public:
 
     engine::Engine& engine() { return engine_; }
     engine::ContentLibrary& content() { return content_; }
+    /// The overlay's content library, or null when there is none.
+    engine::ContentLibrary* overlay() { return overlay_.get(); }
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
-    /// Reads the build list and starts its first scene (an empty scene when there is no content yet); logs the
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet), logging the
     /// material files' problems; false (logged) when the build list or that scene could not be read.
     bool start();
     /// The problems found in the material files (start() logs them).
@@ -47,6 +51,7 @@ private:
     engine::Engine engine_;
     std::unique_ptr<engine::EngineServices> services_;
     engine::ContentLibrary content_;
+    std::unique_ptr<engine::ContentLibrary> overlay_;
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;
     std::unique_ptr<Saver> saver_;

@@ -8,7 +8,6 @@ namespace app {
 
 int runHeadless(const RunOptions& options) {
     GameHost game(hostOptions(options));
-    if (options.autoplay) engine::log::warn("--autoplay is not available yet; the level runs without the autopilot");
     if (int code = startWhereAsked(game, options); code != 0) return code;
     const int32_t frames = options.frames >= 0 ? options.frames : 0;
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) game.engine().frame(options.dt);

@@ -30,9 +30,12 @@ std::string firstError(GameHost& game) {
 HostOptions hostOptions(const RunOptions& options) {
     HostOptions host;
     host.savePath = options.savePath;
+    host.memoryStore = options.noSave;
+    host.overlayRoot = options.overlay;
     host.seed = options.seed;
     host.ads = options.ads;
     host.platform = options.platform;
+    host.profile = options.profile;
     return host;
 }
 
@@ -48,7 +51,8 @@ int startWhereAsked(GameHost& game, const RunOptions& options) {
         start = game::modeSceneName(options.mode);
     }
     if (!game.start() && start.empty()) return couldNot("start the first scene of the build list", firstError(game));
-    if (start.empty()) return 0;
+    // The first scene is running already: loading it again would start its behaviours a second time.
+    if (start.empty() || game.engine().activeScene().name() == start) return 0;
     if (!game.engine().scenes().exists(start)) {
         engine::log::error("scene {} is not in {}", start, game.content().root().string());
         return 2;

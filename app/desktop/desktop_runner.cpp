@@ -38,7 +38,6 @@ int runDesktop(const RunOptions& options) {
     graphics.setDebugDraw(options.debugDraw);
 
     GameHost game(hostOptions(options));
-    if (options.autoplay) engine::log::warn("--autoplay is not available yet; the game runs without the autopilot");
     if (int code = startWhereAsked(game, options); code != 0) return code;
 
     EventPump pump;

@@ -142,7 +142,8 @@ void sphereRows(Builder& b, int segments, int rows, auto rowAt) {
     std::vector<uint32_t> starts;
     starts.reserve(rows + 1);
     for (int r = 0; r <= rows; ++r) {
-        auto [y, radius, v, normalY] = rowAt(r);
+        auto [y, radius, v, rowNormalY] = rowAt(r);
+        const float normalY = rowNormalY;  // a lambda may not capture a structured binding before clang 16
         starts.push_back(ring(b, segments, y, radius, v, [&](Vec3 dir) {
             const float s = std::sqrt(std::max(0.f, 1.f - normalY * normalY));
             return Vec3{dir.x * s, normalY, dir.z * s};

@@ -46,6 +46,7 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 }
 
 Behaviour::~Behaviour() {
+    if (listedIn_) listedIn_->unlist(*this);
     destroyRoutines();
 }
 
@@ -69,13 +70,19 @@ std::string_view Behaviour::debugName() const {
     return object_ ? object_->name() : std::string_view("behaviour");
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
+void Behaviour::hookUnused(HookList list, uint8_t hook) {
+    hooks_ &= static_cast<uint8_t>(~hook);
+    if (listedIn_) listedIn_->unlist(*this, list);
+}
+
+void Behaviour::refreshActive() {
+    activeAndEnabled_ = enabled_ && object_ && object_->activeInHierarchy();
 }
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refreshActive();
     if (!object_ || !object_->activeInHierarchy() || removing_) return;
     Engine& e = engine();
     if (on && !enabledCalled_) {
@@ -139,7 +146,7 @@ RoutineId Behaviour::startRoutine(std::string_view method, const Value& arg) {
         return 0;
     }
     bool ok = true;
-    auto r = m->call(type_->self(this), arg, ok);
+    auto r = m->call(type_->self(this), arg, Value{}, ok);
     if (!ok || !r) return 0;
     return startRoutineNamed(std::move(*r), std::string(method));
 }
@@ -208,7 +215,7 @@ void Behaviour::destroyRoutines() {
     routines_.clear();
 }
 
-bool Behaviour::call(std::string_view method, const Value& arg) {
+bool Behaviour::call(std::string_view method, const Value& arg, const Value& second) {
     const MethodInfo* m = type_ ? type_->method(method) : nullptr;
     if (!m) {
         log::error("{}: no method {}", debugName(), method);
@@ -216,7 +223,7 @@ bool Behaviour::call(std::string_view method, const Value& arg) {
     }
     bool ok = true;
     std::optional<Routine> r;
-    engine().guarded(*this, m->name.c_str(), [&] { r = m->call(type_->self(this), arg, ok); });
+    engine().guarded(*this, m->name.c_str(), [&] { r = m->call(type_->self(this), arg, second, ok); });
     if (ok && r) startRoutineNamed(std::move(*r), std::string(method));
     return ok;
 }
