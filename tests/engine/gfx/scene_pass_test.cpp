@@ -84,6 +84,26 @@ TEST_F(ScenePassTest, ARedCubeInFrontOfTheCameraIsRedAtTheCentreAndTheSkyShowsAt
     EXPECT_LT(centre().b, 40) << centre();
 }
 
+TEST_F(ScenePassTest, TheSkyIsAGradientThatFadesToItsSecondLookByFadeRate) {
+    MaterialPtr sky = material("Sky", Color::white(), "Sky");
+    sky->setColor("_TopColor", {0.1f, 0.2f, 0.6f, 1.f});
+    sky->setColor("_HorizonColor", {0.8f, 0.85f, 0.9f, 1.f});
+    sky->setColor("_GroundColor", {0.3f, 0.3f, 0.3f, 1.f});
+    sky->setColor("_FadeTopColor", {0.6f, 0.1f, 0.1f, 1.f});
+    render.environment().setSkyMaterial(MaterialAsset{"Sky"});
+    camera("Eye", {0, 0, 0}).fieldOfView = 90.f;
+    draw();
+    const Rgb top = at(kWidth / 2, 0), horizon = at(kWidth / 2, kHeight / 2), below = at(kWidth / 2, kHeight - 1);
+    EXPECT_GT(top.b, top.r + 40) << "blue at the top " << top;
+    EXPECT_LE(horizon.distance(shown(Color{0.8f, 0.85f, 0.9f, 1.f})), 10) << "pale at the horizon " << horizon;
+    EXPECT_LT(below.distance(shown(Color{0.3f, 0.3f, 0.3f, 1.f})), 12) << "grey below it " << below;
+
+    sky->setFloat("_FadeRate", 1.f);
+    draw();
+    EXPECT_GT(at(kWidth / 2, 0).r, at(kWidth / 2, 0).b + 40) << "faded to red at the top " << at(kWidth / 2, 0);
+    EXPECT_LE(at(kWidth / 2, kHeight / 2).distance(horizon), 1) << "a colour without a faded look stays";
+}
+
 TEST_F(ScenePassTest, TheHighestPriorityCameraIsTheViewAndAViewportCameraDrawsOverIt) {
     sky({0.1f, 0.1f, 0.1f, 1.f});
     material("Red", Color::red(), "Unlit");
