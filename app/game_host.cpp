@@ -53,9 +53,13 @@ GameHost::GameHost(const HostOptions& options)
 
     engine::RenderModel& render = services_->render();
     materialErrors_ = engine::loadMaterialFolder(content_.root() / "materials", render.materials(), render.textures());
+    for (engine::ContentError& e : render.sprites().loadFolder(content_.root() / "sprites"))
+        materialErrors_.push_back(std::move(e));
     content_.setAssetCheck([&render](engine::AssetKind kind, const std::string& name) -> std::string {
         if (kind == engine::AssetKind::Material)
             return render.materials().contains(name) ? "" : "material " + name + " is not defined";
+        if (kind == engine::AssetKind::Sprite)
+            return render.sprites().contains(name) ? "" : "sprite " + name + " is not defined";
         return render.textures().contains(name) ? "" : "texture " + name + " is not defined";
     });
 }

@@ -39,7 +39,7 @@ public:
     /// Reads the build list and starts its first scene (an empty scene when there is no content yet); logs the
     /// material files' problems; false (logged) when the build list or that scene could not be read.
     bool start();
-    /// The problems found in the material files (start() logs them).
+    /// The problems found in the material and sprite files (start() logs them).
     const std::vector<engine::ContentError>& materialErrors() const { return materialErrors_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/notice.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -21,6 +22,14 @@ void registerUiTypes(Registry& registry) {
         .value("LowerLeft", TextAlignment::LowerLeft)
         .value("LowerCenter", TextAlignment::LowerCenter)
         .value("LowerRight", TextAlignment::LowerRight);
+    registry.enumeration<FontStyle>("FontStyle")
+        .value("Normal", FontStyle::Normal)
+        .value("Bold", FontStyle::Bold)
+        .value("Italic", FontStyle::Italic)
+        .value("BoldAndItalic", FontStyle::BoldAndItalic);
+    registry.enumeration<HorizontalWrap>("HorizontalWrap")
+        .value("Wrap", HorizontalWrap::Wrap)
+        .value("Overflow", HorizontalWrap::Overflow);
     registry.enumeration<ImageType>("ImageType")
         .value("Simple", ImageType::Simple)
         .value("Sliced", ImageType::Sliced)
@@ -32,6 +41,11 @@ void registerUiTypes(Registry& registry) {
         .value("Radial90", FillMethod::Radial90)
         .value("Radial180", FillMethod::Radial180)
         .value("Radial360", FillMethod::Radial360);
+    registry.enumeration<SliderDirection>("SliderDirection")
+        .value("LeftToRight", SliderDirection::LeftToRight)
+        .value("RightToLeft", SliderDirection::RightToLeft)
+        .value("BottomToTop", SliderDirection::BottomToTop)
+        .value("TopToBottom", SliderDirection::TopToBottom);
     registry.enumeration<UiArgument>("UiArgument")
         .value("None", UiArgument::None)
         .value("Bool", UiArgument::Bool)
@@ -46,6 +60,7 @@ void registerUiTypes(Registry& registry) {
     registry.add<RawImage>("RawImage");
     registry.add<Slider>("Slider");
     registry.add<Button>("Button");
+    registry.add<Notice>("Notice");
 }
 
 }  // namespace engine
