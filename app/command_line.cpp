@@ -13,6 +13,25 @@ int usageError(const std::string& message) {
               << "Run 'firingpoint --help' for the options.\n";
     return 2;
 }
+
+// "1280x720" into WIDTH and HEIGHT; false when TEXT is no size.
+bool parseSize(const std::string& text, int32_t& width, int32_t& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    try {
+        size_t used = 0;
+        const int w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        const int h = std::stoi(text.substr(x + 1), &used);
+        if (used != text.size() - x - 1) return false;
+        if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 }  // namespace
 
 double framesFor(double seconds, float dt) {
@@ -47,6 +66,18 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     cli.add_option("--platform", out.platform, "the platform the game believes it runs on: desktop, android or ios")
         ->check(CLI::IsMember({"desktop", "android", "ios"}));
     cli.add_flag("--autoplay", out.autoplay, "the autopilot confirms dialogs, aims at hostile targets and fires");
+    std::string window;
+    auto* windowOption = cli.add_option("--window", window, "the window's size, WIDTHxHEIGHT (default 1280x720)");
+    auto* fullscreen = cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
+    cli.add_flag("--debug-draw", out.debugDraw, "draw the colliders as wireframes over the scene");
+    auto* screenshot = cli.add_option("--screenshot", out.screenshot,
+                                      "run the frames at the fixed frame time, draw the last one into this PNG file "
+                                      "and exit (no display needed)");
+    auto* headless = cli.get_option("--headless");
+    screenshot->excludes(headless);
+    fullscreen->excludes(headless);
+    fullscreen->excludes(screenshot);
+    cli.add_flag("--profile", out.profile, "time the behaviours' hooks and log the slowest once a second");
 
     auto* scenario = cli.add_subcommand("scenario", "run scenario scripts; prints \"N passed, M failed\"");
     scenario->add_option("files", out.files, "scenario files")->required()->check(CLI::ExistingFile);
@@ -75,16 +106,19 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     for (auto& [option, value] : texts)
         if (option->count() && value->empty()) return usageError(option->get_name() + ": must not be empty");
 
+    if (windowOption->count() && !parseSize(window, out.windowWidth, out.windowHeight))
+        return usageError("--window: expected WIDTHxHEIGHT such as 1280x720, each 1 to 16384");
+    if (screenshot->count() && out.screenshot.empty()) return usageError("--screenshot: needs a file name");
     if (frames->count() && out.frames < 0) return usageError("--frames: must be 0 or more");
     if (seconds->count() && !(out.seconds >= 0)) return usageError("--seconds: must be 0 or more");
     if (!(out.dt >= 0.0001f && out.dt <= 1.f)) return usageError("--dt: must be between 0.0001 and 1");
-    if (!frames->count()) {
+    if (seconds->count()) {
         // The count is checked after the division: 1e30 seconds must not wrap into a negative number of frames.
-        const double count = framesFor(seconds->count() ? out.seconds : 10.0, out.dt);
+        const double count = framesFor(out.seconds, out.dt);
         if (!(count <= INT32_MAX))
-            return usageError("--seconds " + (seconds->count() ? seconds->results().front() : std::string("10")) +
-                              " at --dt " + (dt->count() ? dt->results().front() : std::string("1/60")) +
-                              " is more than " + std::to_string(INT32_MAX) + " frames");
+            return usageError("--seconds " + seconds->results().front() + " at --dt " +
+                              (dt->count() ? dt->results().front() : std::string("1/60")) + " is more than " +
+                              std::to_string(INT32_MAX) + " frames");
         out.frames = static_cast<int32_t>(count);
     }
     return -1;

@@ -35,6 +35,7 @@ GameHost::GameHost(const HostOptions& options)
         services_->analytics().setEventsPath(engine::AnalyticsSdk::defaultEventsPath(dataDir));
     }
     engine::random().seed(options.seed);
+    engine_.setProfiling(options.profile);
     if (options.memoryStore) {
         store_ = std::make_unique<engine::ProgressStore>("memory/progress.json",
                                                          options.memoryFs ? *options.memoryFs : memoryFs_);

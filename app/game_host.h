@@ -21,6 +21,7 @@ struct HostOptions {
     uint32_t seed = 1;
     std::string ads = "ready";         // the advert simulation's policy
     std::string platform = "desktop";  // the platform the game believes it runs on
+    bool profile = false;              // time the behaviours' hooks and log the slowest each second
 };
 
 /// The content folder: next to the working directory, else the source tree this binary was built from.
@@ -36,7 +37,7 @@ public:
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
-    /// Reads the build list and starts its first scene (an empty scene when there is no content yet); logs the
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet), logging the
     /// material files' problems; false (logged) when the build list or that scene could not be read.
     bool start();
     /// The problems found in the material and sprite files (start() logs them).

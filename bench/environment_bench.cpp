@@ -23,7 +23,6 @@ struct Harbour {
     Harbour() {
         game::registerGameTypes(engine::Registry::global());
         engine::MaterialPtr sea = services.render().materials().create("Sea");
-        namespace waves = engine::waves;
         sea->setVector(engine::waves::kSteepness, {0.6f, 0.5f, 0.4f, 0.3f});
         sea->setVector(engine::waves::kAmplitude, {0.3f, 0.2f, 0.15f, 0.1f});
         sea->setVector(engine::waves::kFrequency, {0.5f, 0.8f, 1.3f, 2.1f});

@@ -1,7 +1,13 @@
-// Physics: one fixed step of a pile of 200 dynamic bodies over a floor, and 1000 ray casts into it.
+// Physics: a pile of 200 dynamic bodies over a floor, stepped through the engine and, as the reference, by a
+// program that drives Bullet alone with the same shapes, masses and settings. Measured while the pile falls
+// and collides, and once it has come to rest and gone to sleep; plus 1000 ray casts into it.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/box_collider.h"
@@ -14,8 +20,18 @@ namespace {
 
 constexpr int kBodies = 200;
 constexpr float kStep = 0.02f;
+constexpr int kRedropEvery = 100;  // steps: every two seconds the moving pile is dropped again
+constexpr int kMaxSettleSteps = 3000;
 
-// Boxes and spheres dropped in a loose 10 × 10 × 2 grid onto a floor.
+// Where body I starts: a loose 10 × 10 × 2 grid a little above the floor.
+btVector3 startOf(int i) {
+    const float x = static_cast<float>(i % 10) * 1.3f - 6.f;
+    const float z = static_cast<float>((i / 10) % 10) * 1.3f - 6.f;
+    const float y = 1.f + static_cast<float>(i / 100) * 1.5f + static_cast<float>(i % 7) * 0.1f;
+    return {x + 0.05f * static_cast<float>(i % 3), y, z};
+}
+
+// The engine's pile: boxes and spheres with a Rigidbody each, over a box floor.
 struct Pile {
     engine::Engine engine;
     engine::PhysicsWorld world{engine};
@@ -33,37 +49,128 @@ struct Pile {
                 o.addComponent<engine::BoxCollider>();
             bodies.push_back(&o.addComponent<engine::Rigidbody>());
         }
-        scatter();
+        drop();
     }
 
-    void scatter() {
+    void drop() {
         for (int i = 0; i < kBodies; ++i) {
-            const float x = static_cast<float>(i % 10) * 1.3f - 6.f;
-            const float z = static_cast<float>((i / 10) % 10) * 1.3f - 6.f;
-            const float y = 1.f + static_cast<float>(i / 100) * 1.5f + static_cast<float>(i % 7) * 0.1f;
-            bodies[static_cast<size_t>(i)]->transform().setPosition({x + 0.05f * static_cast<float>(i % 3), y, z});
-            bodies[static_cast<size_t>(i)]->setVelocity({});
-            bodies[static_cast<size_t>(i)]->setAngularVelocity({});
-            bodies[static_cast<size_t>(i)]->wakeUp();
+            engine::Rigidbody& rb = *bodies[static_cast<size_t>(i)];
+            const btVector3 p = startOf(i);
+            rb.transform().setPosition({p.x(), p.y(), p.z()});
+            rb.transform().setRotation({});
+            rb.setVelocity({});
+            rb.setAngularVelocity({});
+            rb.wakeUp();
         }
+    }
+    void step() { engine.frame(kStep); }
+    bool asleep() const {
+        return std::all_of(bodies.begin(), bodies.end(), [](const engine::Rigidbody* rb) { return rb->isSleeping(); });
     }
 };
 
-void PhysicsStep200Bodies(benchmark::State& state) {
-    Pile pile;
+// Bullet's damping multiplies velocity by (1 − d)^step; the engine turns its drag into that.
+float dampingFor(float drag, float step) {
+    if (!(drag > 0.f)) return 0.f;
+    return std::clamp(1.f - std::pow(1.f + drag * step, -1.f / step), 0.f, 1.f);
+}
+
+// The reference: the same world built on Bullet directly, stepped the way the engine steps it.
+struct BulletPile {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape floorShape{btVector3(30.f, 0.5f, 30.f)};
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape sphereShape{0.5f};
+    std::unique_ptr<btRigidBody> floor;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    BulletPile() {
+        world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        world.setForceUpdateAllAabbs(false);
+        boxShape.setMargin(std::min(boxShape.getMargin(), 0.25f));
+        floorShape.setMargin(std::min(floorShape.getMargin(), 0.25f));
+        floor = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.f, nullptr, &floorShape));
+        floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.f, -0.5f, 0.f)));
+        world.addRigidBody(floor.get(), 1, -1);
+        for (int i = 0; i < kBodies; ++i) {
+            btCollisionShape* shape = i % 2 ? static_cast<btCollisionShape*>(&sphereShape) : &boxShape;
+            btVector3 inertia;
+            shape->calculateLocalInertia(1.f, inertia);
+            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.f, nullptr, shape));
+            body->setMassProps(1.f, inertia);
+            body->updateInertiaTensor();
+            body->setDamping(0.f, dampingFor(0.05f, kStep));
+            body->setCcdMotionThreshold(0.5f);
+            body->setCcdSweptSphereRadius(0.45f);
+            world.addRigidBody(body.get(), 1, -1);
+            bodies.push_back(std::move(body));
+        }
+        drop();
+    }
+
+    void drop() {
+        for (int i = 0; i < kBodies; ++i) {
+            btRigidBody& b = *bodies[static_cast<size_t>(i)];
+            const btTransform pose(btQuaternion::getIdentity(), startOf(i));
+            b.setWorldTransform(pose);
+            b.setInterpolationWorldTransform(pose);
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            b.activate(true);
+            world.updateSingleAabb(&b);
+        }
+    }
+    void step() { world.stepSimulation(kStep, 0, kStep); }
+    bool asleep() const {
+        return std::all_of(bodies.begin(), bodies.end(),
+                           [](const auto& b) { return b->getActivationState() == ISLAND_SLEEPING; });
+    }
+};
+
+template <typename World>
+void moving(benchmark::State& state) {
+    World pile;
     int steps = 0;
     for (auto _ : state) {
-        // Every two seconds the pile is dropped again, so the bodies keep falling and colliding.
-        if (++steps % 100 == 0) {
+        if (++steps % kRedropEvery == 0) {
             state.PauseTiming();
-            pile.scatter();
+            pile.drop();
             state.ResumeTiming();
         }
-        pile.engine.frame(kStep);
+        pile.step();
     }
     state.SetItemsProcessed(state.iterations() * kBodies);
 }
-BENCHMARK(PhysicsStep200Bodies)->Unit(benchmark::kMicrosecond);
+
+template <typename World>
+void sleeping(benchmark::State& state) {
+    World pile;
+    for (int i = 0; i < kMaxSettleSteps && !pile.asleep(); ++i) pile.step();
+    if (!pile.asleep()) state.SkipWithError("the pile never went to sleep");
+    for (auto _ : state) pile.step();
+    state.SetItemsProcessed(state.iterations() * kBodies);
+}
+
+void PhysicsStep200Bodies_Moving_Engine(benchmark::State& state) {
+    moving<Pile>(state);
+}
+void PhysicsStep200Bodies_Moving_BulletAlone(benchmark::State& state) {
+    moving<BulletPile>(state);
+}
+void PhysicsStep200Bodies_Sleeping_Engine(benchmark::State& state) {
+    sleeping<Pile>(state);
+}
+void PhysicsStep200Bodies_Sleeping_BulletAlone(benchmark::State& state) {
+    sleeping<BulletPile>(state);
+}
+BENCHMARK(PhysicsStep200Bodies_Moving_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep200Bodies_Moving_BulletAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep200Bodies_Sleeping_Engine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep200Bodies_Sleeping_BulletAlone)->Unit(benchmark::kMicrosecond);
 
 void Raycast1000IntoThePile(benchmark::State& state) {
     Pile pile;

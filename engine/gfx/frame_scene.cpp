@@ -44,25 +44,26 @@ void FrameScene::walk(SceneObject& object, const Mat4& parent, GpuMeshCache& mes
         if (!b->enabled() || b->isRemoving()) continue;
         if (auto* r = dynamic_cast<Renderer*>(b.get())) {
             const std::shared_ptr<const Mesh> mesh = r->mesh();
-            const GpuMesh* gpu = meshes.get(mesh);
-            if (!gpu) continue;
+            const GpuMesh* flat = meshes.get(mesh);
+            if (!flat) continue;
             SurfaceItem item{world,
-                             world.transformPoint(gpu->bounds.centre()),
-                             length(gpu->bounds.extents()) * maxScale(world),
-                             gpu,
+                             world.transformPoint(flat->bounds.centre()),
+                             length(flat->bounds.extents()) * maxScale(world),
+                             flat,
                              nullptr,
                              layerBit};
             const std::vector<MaterialPtr>& slots = r->sharedMaterials();
             if (slots.empty()) {
-                if (!gpu->lines && reportedBare_.insert(r).second)
+                if (!flat->lines && reportedBare_.insert(r).second)
                     log::error("{}: {}: no material to draw with; drawing magenta", object.path(),
                                r->type() ? r->type()->name : std::string("renderer"));
-                item.material = gpu->lines ? &plain_ : &missing_;
+                item.material = flat->lines ? &plain_ : &missing_;
                 surfaces_.push_back(item);
             }
             // One submesh: every slot draws the whole mesh, as extra material slots do.
             for (const MaterialPtr& m : slots) {
                 item.material = m ? m.get() : &missing_;
+                item.mesh = item.material->shader() == "Water" ? meshes.get(mesh, MeshLayout::Indexed) : flat;
                 surfaces_.push_back(item);
             }
         } else if (auto* l = dynamic_cast<Light*>(b.get())) {

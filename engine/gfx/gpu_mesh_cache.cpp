@@ -62,16 +62,19 @@ GpuMeshCache::~GpuMeshCache() {
     for (auto& [key, entry] : entries_) release(entry.gpu);
 }
 
-const GpuMesh* GpuMeshCache::get(const std::shared_ptr<const Mesh>& mesh) {
+const GpuMesh* GpuMeshCache::get(const std::shared_ptr<const Mesh>& mesh, MeshLayout layout) {
     if (!mesh) return nullptr;
-    auto it = entries_.find(mesh.get());
+    // Lines are drawn as they are either way.
+    if (mesh->topology != MeshTopology::Triangles) layout = MeshLayout::Flat;
+    const uintptr_t key = reinterpret_cast<uintptr_t>(mesh.get()) | (layout == MeshLayout::Indexed ? 1u : 0u);
+    auto it = entries_.find(key);
     if (it != entries_.end() && sameMesh(it->second.source, mesh)) return it->second.valid ? &it->second.gpu : nullptr;
-    if (it == entries_.end()) it = entries_.emplace(mesh.get(), Entry{}).first;
+    if (it == entries_.end()) it = entries_.emplace(key, Entry{}).first;
     Entry& e = it->second;  // a new mesh, or a new one at a dead one's address
     release(e.gpu);
     e.source = mesh;
     e.valid = mesh->validate(mesh->name.empty() ? "drawn mesh" : mesh->name);
-    if (e.valid) upload(*mesh, e.gpu);
+    if (e.valid) upload(*mesh, layout, e.gpu);
     return e.valid ? &e.gpu : nullptr;
 }
 
@@ -86,9 +89,16 @@ void GpuMeshCache::sweep() {
     }
 }
 
-void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
-    unweld(mesh, scratch_);
-    gpu.vertexCount = static_cast<int32_t>(scratch_.size());
+void GpuMeshCache::upload(const Mesh& mesh, MeshLayout layout, GpuMesh& gpu) {
+    gpu.indexed = layout == MeshLayout::Indexed;
+    if (gpu.indexed) {
+        scratch_.clear();
+        for (uint32_t i = 0; i < mesh.positions.size(); ++i)
+            scratch_.push_back(vertexOf(mesh, i, mesh.normals.empty() ? Vec3::up() : mesh.normals[i]));
+    } else {
+        unweld(mesh, scratch_);
+    }
+    gpu.vertexCount = static_cast<int32_t>(gpu.indexed ? mesh.indices.size() : scratch_.size());
     gpu.bounds = mesh.bounds;
     gpu.lines = mesh.topology != MeshTopology::Triangles;
     gpu.primitive = mesh.topology == MeshTopology::Triangles  ? GL_TRIANGLES
@@ -101,6 +111,12 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(GpuVertex)), scratch_.data(),
                  GL_STATIC_DRAW);
     bindVertexLayout();
+    if (gpu.indexed) {
+        glGenBuffers(1, &gpu.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
     // The model matrix comes per instance; the pass points these slots at its batch before each draw.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     bindInstanceSlots(0);
@@ -109,6 +125,7 @@ void GpuMeshCache::upload(const Mesh& mesh, GpuMesh& gpu) {
 }
 
 void GpuMeshCache::release(GpuMesh& gpu) {
+    if (gpu.ibo) glDeleteBuffers(1, &gpu.ibo);
     if (gpu.vbo) glDeleteBuffers(1, &gpu.vbo);
     if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
     gpu = GpuMesh{};

@@ -1,6 +1,7 @@
 // GPU copies of meshes, made the first time a mesh is drawn and kept while it lives. Triangles are unwelded on
-// upload so every face carries its own normal (the flat look); lines keep their points. A mesh is taken to be
-// unchanged once drawn: to change one, register a new mesh.
+// upload so every face carries its own normal (the flat look); lines keep their points. Programs that make
+// their own normals (the water) take the mesh as it is, indexed, so each shared vertex is shaded once. A mesh
+// is taken to be unchanged once drawn: to change one, register a new mesh.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,13 +22,18 @@ struct GpuVertex {
     float colour[4];
 };
 
+/// How a mesh goes up: one vertex per triangle corner with the face's normal, or its own vertices and indices.
+enum class MeshLayout : uint8_t { Flat, Indexed };
+
 struct GpuMesh {
     uint32_t vao = 0;
     uint32_t vbo = 0;
-    int32_t vertexCount = 0;
-    uint32_t primitive = 0;  // GL_TRIANGLES, GL_LINES or GL_LINE_STRIP
+    uint32_t ibo = 0;         // Indexed only
+    int32_t vertexCount = 0;  // Flat: vertices drawn; Indexed: indices drawn
+    uint32_t primitive = 0;   // GL_TRIANGLES, GL_LINES or GL_LINE_STRIP
     MeshBounds bounds;
     bool lines = false;
+    bool indexed = false;
 };
 
 /// Points the vertex slots of the bound vertex array at the bound buffer of GpuVertex.
@@ -46,8 +52,9 @@ public:
     GpuMeshCache(const GpuMeshCache&) = delete;
     GpuMeshCache& operator=(const GpuMeshCache&) = delete;
 
-    /// The GPU copy of MESH, made now when it has none; null for a mesh that fails its checks (logged once).
-    const GpuMesh* get(const std::shared_ptr<const Mesh>& mesh);
+    /// The GPU copy of MESH in LAYOUT, made now when it has none; null for a mesh that fails its checks (logged
+    /// once).
+    const GpuMesh* get(const std::shared_ptr<const Mesh>& mesh, MeshLayout layout = MeshLayout::Flat);
     /// Frees the copies of meshes that no longer exist.
     void sweep();
     /// Number of meshes held.
@@ -59,11 +66,11 @@ private:
         GpuMesh gpu;
         bool valid = false;
     };
-    void upload(const Mesh& mesh, GpuMesh& gpu);
+    void upload(const Mesh& mesh, MeshLayout layout, GpuMesh& gpu);
     static void release(GpuMesh& gpu);
 
     uint32_t instanceBuffer_;
-    std::unordered_map<const Mesh*, Entry> entries_;
+    std::unordered_map<uintptr_t, Entry> entries_;  // the mesh's address, its lowest bit the layout
     std::vector<GpuVertex> scratch_;
 };
 

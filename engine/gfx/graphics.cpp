@@ -52,10 +52,6 @@ void Graphics::render(Engine& engine, int32_t width, int32_t height) {
     }
     Impl& g = *impl_;
     glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);  // what no camera covers is black
     g.scene.collect(engine, g.meshes, debugDraw_);
     g.pass.draw(engine, g.scene, debugDraw_, stats_);
 

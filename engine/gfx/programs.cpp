@@ -51,7 +51,8 @@ bool Programs::build(GlslDialect dialect, std::string& error) {
             sky.uniform("uTop"),
             sky.uniform("uHorizon"),
             sky.uniform("uGround"),
-            sky.uniform("uSunGlow")};
+            sky.uniform("uSunGlow"),
+            sky.uniform("uGrid")};
     particleU = {viewOf(particle), particle.uniform("uRight"), particle.uniform("uUp")};
     overlayScreen = overlay.uniform("uScreen");
     surface.use();

@@ -26,7 +26,7 @@ struct WaterUniforms {
 
 struct SkyUniforms {
     ViewUniforms view;
-    int32_t invViewProj = -1, top = -1, horizon = -1, ground = -1, sunGlow = -1;
+    int32_t invViewProj = -1, top = -1, horizon = -1, ground = -1, sunGlow = -1, grid = -1;
 };
 
 struct ParticleUniforms {

@@ -54,6 +54,9 @@ bool inside(const View& view, Vec3 c, float r) {
 
 enum class Kind : uint8_t { Lit, Unlit, Water };
 
+// The sky's grid over the screen: fine enough that its per-vertex gradient and glow look smooth.
+constexpr int kSkyColumns = 32, kSkyRows = 18;
+
 }  // namespace
 
 View makeView(const Camera& camera) {
@@ -112,6 +115,16 @@ void ScenePass::draw(Engine& engine, const FrameScene& scene, bool debugCollider
     textureLibrary_ = engine.service<TextureLibrary>();
     time_ = engine.time().timeSinceLevelLoad();
     cameras->drawOrder(cameras_);
+    // What no camera covers is black; usually the first camera clears the whole screen itself.
+    const Camera* first = cameras_.empty() ? nullptr : cameras_.front();
+    const bool covered = first && (first->clearMode == CameraClear::Sky || first->clearMode == CameraClear::Colour) &&
+                         first->pixelRect() == Vec4{0.f, 0.f, cameras->screenSize().x, cameras->screenSize().y};
+    if (!covered) {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_SCISSOR_TEST);
@@ -359,7 +372,10 @@ void ScenePass::drawSurfaces(const FrameScene& scene, const std::vector<Visible>
         }
         pointInstances(first.mesh->vao, nextInstance_);
         const auto n = static_cast<GLsizei>(end - i);
-        glDrawArraysInstanced(first.mesh->primitive, 0, first.mesh->vertexCount, n);
+        if (first.mesh->indexed)
+            glDrawElementsInstanced(first.mesh->primitive, first.mesh->vertexCount, GL_UNSIGNED_INT, nullptr, n);
+        else
+            glDrawArraysInstanced(first.mesh->primitive, 0, first.mesh->vertexCount, n);
         ++stats.drawCalls;
         stats.objectsDrawn += n;
         nextInstance_ += end - i;
@@ -391,8 +407,9 @@ void ScenePass::drawSky(Engine& engine, const View& view, FrameStats& stats) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    glUniform2f(u.grid, static_cast<float>(kSkyColumns), static_cast<float>(kSkyRows));
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glDepthMask(GL_TRUE);
     ++stats.drawCalls;
 }

@@ -98,14 +98,7 @@ void main() {
 #endif
 )";
 
-const char* const kWater = R"(uniform vec4 uWaterColour;
-uniform vec3 uBubbleColour;
-uniform vec3 uSunDir;
-uniform vec3 uSunColour;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uAmplitude;
-
+const char* const kWater = R"(
 #ifdef VERTEX
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aModel0;
@@ -113,6 +106,13 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 
+uniform vec4 uWaterColour;
+uniform vec3 uBubbleColour;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uAmplitude;
 uniform vec4 uSteepness;
 uniform vec4 uFrequency;
 uniform vec4 uSpeed;
@@ -120,12 +120,16 @@ uniform vec4 uDirectionAB;
 uniform vec4 uDirectionCD;
 uniform float uTime;
 
-out vec3 vWorld;
-out float vCrest;
+// Lit once per vertex and held flat across each triangle: the faceted sea of the low-poly look, cheaply.
+flat out vec4 vColour;
 out float vFog;
 
-// The same waves as engine/render/gerstner_waves.cpp: phase k·(D·p) + s·t, height Σ a·sin, sideways Σ q·a·D·cos.
-vec3 gerstnerOffset(vec2 p) {
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The same waves as engine/render/gerstner_waves.cpp: phase k·(D·p) + s·t, height Σ a·sin, sideways
+    // Σ q·a·D·cos, and the normal from the slopes Σ k·a·D·cos.
+    vec2 p = world.xz;
     vec4 dots = vec4(dot(uDirectionAB.xy, p), dot(uDirectionAB.zw, p), dot(uDirectionCD.xy, p), dot(uDirectionCD.zw, p));
     vec4 theta = uFrequency * dots + uSpeed * uTime;
     vec4 c = cos(theta);
@@ -133,77 +137,79 @@ vec3 gerstnerOffset(vec2 p) {
     vec4 qa = uSteepness * uAmplitude;
     vec4 ab = qa.xxyy * uDirectionAB;
     vec4 cd = qa.zzww * uDirectionCD;
-    return vec3(dot(c, vec4(ab.x, ab.z, cd.x, cd.z)), dot(s, uAmplitude), dot(c, vec4(ab.y, ab.w, cd.y, cd.w)));
-}
-
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 o = gerstnerOffset(world.xz);
+    vec3 o = vec3(dot(c, vec4(ab.x, ab.z, cd.x, cd.z)), dot(s, uAmplitude), dot(c, vec4(ab.y, ab.w, cd.y, cd.w)));
+    vec4 kab = (uFrequency * uAmplitude).xxyy * uDirectionAB;
+    vec4 kcd = (uFrequency * uAmplitude).zzww * uDirectionCD;
     // The height follows the surface's vertical scale, as the wave samplers do, so a flattened sea is still.
     float heightScale = length(aModel1.xyz);
+    vec3 n = normalize(vec3(-dot(c, vec4(kab.x, kab.z, kcd.x, kcd.z)) * heightScale, 2.0,
+                            -dot(c, vec4(kab.y, kab.w, kcd.y, kcd.w)) * heightScale));
     world.xyz += vec3(o.x, o.y * heightScale, o.z);
+
     float range = max(dot(abs(uAmplitude), vec4(1.0)), 1e-4);
-    vCrest = clamp(o.y / range * 0.5 + 0.5, 0.0, 1.0);
-    vWorld = world.xyz;
+    float crest = clamp(o.y / range * 0.5 + 0.5, 0.0, 1.0);
+    vec3 base = mix(uWaterColour.rgb, uBubbleColour, crest * crest);
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColour * max(dot(n, uSunDir), 0.0);
+    vec3 view = normalize(uCameraPos - world.xyz);
+    float glint = pow(max(dot(reflect(-uSunDir, n), view), 0.0), 48.0);
+    vColour = vec4(toDisplay(base * light + uSunColour * glint * 0.6), uWaterColour.a);
     vFog = fogAmount(distance(world.xyz, uCameraPos));
     gl_Position = uViewProj * world;
 }
 #endif
 
 #ifdef FRAGMENT
-in vec3 vWorld;
-in float vCrest;
+flat in vec4 vColour;
 in float vFog;
 out vec4 fragColour;
 
 void main() {
-    // One normal per face of the moving mesh: the faceted sea of the low-poly look.
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (n.y < 0.0) n = -n;
-    vec3 base = mix(uWaterColour.rgb, uBubbleColour, vCrest * vCrest);
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uSunColour * max(dot(n, uSunDir), 0.0);
-    vec3 view = normalize(uCameraPos - vWorld);
-    float glint = pow(max(dot(reflect(-uSunDir, n), view), 0.0), 48.0);
-    vec3 c = base * light + uSunColour * glint * 0.6;
-    fragColour = vec4(mix(toDisplay(c), uFogColour, vFog), uWaterColour.a);
+    fragColour = vec4(mix(vColour.rgb, uFogColour, vFog), vColour.a);
 }
 #endif
 )";
 
 const char* const kSky = R"(
-uniform mat4 uInvViewProj;
-
 #ifdef VERTEX
-out vec3 vDir;
-void main() {
-    // One triangle that covers the screen, at the far plane, so only what nothing else covered is shaded.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-    vDir = far.xyz / far.w - uCameraPos;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-#endif
-
-#ifdef FRAGMENT
+uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
 uniform float uSunGlow;
-in vec3 vDir;
+uniform vec2 uGrid;  // cells across and up
+out vec3 vColour;
+
+void main() {
+    // A grid over the screen at the far plane, coloured per vertex: the gradient and the glow are smooth, so
+    // the fragments only blend, and only where nothing else was drawn.
+    vec2 cell = vec2(mod(float(gl_VertexID / 6), uGrid.x), floor(float(gl_VertexID / 6) / uGrid.x));
+    int corner = gl_VertexID - (gl_VertexID / 6) * 6;
+    vec2 offset = corner == 0 ? vec2(0.0, 0.0) : corner == 1 || corner == 4 ? vec2(0.0, 1.0)
+                : corner == 2 || corner == 3 ? vec2(1.0, 0.0) : vec2(1.0, 1.0);
+    vec2 p = (cell + offset) / uGrid * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - uCameraPos);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+    float s = max(dot(d, uSunDir), 0.0);
+    float s2 = s * s;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    c += uSunColour * uSunGlow * (0.3 * s8 + 0.5 * s8 * s8 * s8 * s8);
+    vColour = toDisplay(c);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+#endif
+
+#ifdef FRAGMENT
+in vec3 vColour;
 out vec4 fragColour;
 
 void main() {
-    vec3 d = normalize(vDir);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(d.y)) : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
-    float s = max(dot(d, uSunDir), 0.0);
-    float s8 = s * s;
-    s8 *= s8;
-    s8 *= s8;
-    c += uSunColour * uSunGlow * (0.3 * s8 + pow(s, 400.0) * 2.0);
-    fragColour = vec4(toDisplay(c), 1.0);
+    // A least-significant-bit of noise breaks the gradient's bands.
+    float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)))) - 0.5;
+    fragColour = vec4(vColour + dither / 255.0, 1.0);
 }
 #endif
 )";

@@ -46,6 +46,7 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 }
 
 Behaviour::~Behaviour() {
+    if (listedIn_) listedIn_->unlist(*this);
     destroyRoutines();
 }
 
@@ -69,13 +70,19 @@ std::string_view Behaviour::debugName() const {
     return object_ ? object_->name() : std::string_view("behaviour");
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && object_ && object_->activeInHierarchy();
+void Behaviour::hookUnused(HookList list, uint8_t hook) {
+    hooks_ &= static_cast<uint8_t>(~hook);
+    if (listedIn_) listedIn_->unlist(*this, list);
+}
+
+void Behaviour::refreshActive() {
+    activeAndEnabled_ = enabled_ && object_ && object_->activeInHierarchy();
 }
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    refreshActive();
     if (!object_ || !object_->activeInHierarchy() || removing_) return;
     Engine& e = engine();
     if (on && !enabledCalled_) {

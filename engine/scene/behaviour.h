@@ -47,7 +47,7 @@ public:
     /// Enables or disables; onEnable/onDisable run when that changes whether it is active.
     void setEnabled(bool on);
     /// Enabled and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
     /// Calls own method NAME after DELAY seconds of scaled time; an unknown name is logged at once.
     void invoke(std::string_view method, float delay);
@@ -88,15 +88,17 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFrame() { hookUnused(kHookFrame); }
-    virtual void onPhysicsStep() { hookUnused(kHookPhysics); }
+    virtual void onFrame() { hookUnused(kFrameList, kHookFrame); }
+    virtual void onPhysicsStep() { hookUnused(kPhysicsList, kHookPhysics); }
     virtual void onContact(const Contact&) {}
     virtual void onTrigger(const Collider&) {}
     virtual void onTriggerExit(const Collider&) {}
-    virtual void onGui() { hookUnused(kHookGui); }
+    virtual void onGui() { hookUnused(kGuiList, kHookGui); }
     virtual void onDestroy() {}
 
     enum : uint8_t { kHookFrame = 1, kHookPhysics = 2, kHookGui = 4, kHookAll = 7 };
+    /// The engine's per-hook lists a behaviour can be on.
+    enum HookList : uint8_t { kFrameList, kPhysicsList, kGuiList, kStartList, kHookLists };
 
 private:
     friend class SceneObject;
@@ -113,24 +115,32 @@ private:
         bool cancelled = false;
     };
 
-    void hookUnused(uint8_t hook) { hooks_ &= static_cast<uint8_t>(~hook); }
+    // A base hook runs once: it takes the behaviour off that hook's list for good.
+    void hookUnused(HookList list, uint8_t hook);
+    // Enabled and the object active: kept up to date wherever either changes, so the frame loop reads one flag.
+    void refreshActive();
     RunningRoutine* findRoutine(RoutineId id);
     void resumeRoutine(RoutineId id);
     void destroyRoutines();
     RoutineId startRoutineNamed(Routine routine, std::string method);
 
-    SceneObject* object_ = nullptr;
-    const TypeInfo* type_ = nullptr;
-    uint64_t creationOrder_ = 0;
-    std::vector<RunningRoutine> routines_;
-    RoutineId lastRoutineId_ = 0;
-    uint32_t cancelEpoch_ = 0;  // delayed calls scheduled under an older epoch were cancelled
+    static constexpr uint32_t kUnlisted = UINT32_MAX;
+
+    // What the frame loop reads comes first, next to the object's table pointer.
     uint8_t hooks_ = kHookAll;
+    bool activeAndEnabled_ = false;
+    bool started_ = false;
+    bool removing_ = false;
     bool enabled_ = true;
     bool created_ = false;
-    bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not
-    bool removing_ = false;
+    uint32_t cancelEpoch_ = 0;    // delayed calls scheduled under an older epoch were cancelled
+    SceneObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    Engine* listedIn_ = nullptr;  // the engine whose hook lists hold this behaviour
+    uint32_t listSlot_[kHookLists] = {kUnlisted, kUnlisted, kUnlisted, kUnlisted};
+    std::vector<RunningRoutine> routines_;
+    RoutineId lastRoutineId_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/scene/hook_profiler.h"
 
 namespace engine {
 namespace {
@@ -31,11 +32,12 @@ void Engine::frame(float dt) {
     for (FrameService* s : frameServices_) s->beginFrame(*this);
     runPhysics();
     runStarts();
-    runHookList(frameList_, Behaviour::kHookFrame);
+    runHookList<Behaviour::kHookFrame>();
     runTimers();
-    runHookList(guiList_, Behaviour::kHookGui);
+    runHookList<Behaviour::kHookGui>();
     endOfFrame();
     for (FrameService* s : frameServices_) s->present(*this);
+    if (profiler_) profiler_->endFrame();
 }
 
 void Engine::runFrames(int count, float dt) {
@@ -43,7 +45,6 @@ void Engine::runFrames(int count, float dt) {
 }
 
 void Engine::registerBehaviour(Behaviour& b) {
-    b.creationOrder_ = ++creationCounter_;
     if (&b.object().scene() == templates_.get()) return;  // templates never run: keep them off the hook lists
     pendingAdds_.emplace_back(&b);
 }
@@ -51,41 +52,98 @@ void Engine::registerBehaviour(Behaviour& b) {
 // Additions wait for the start of a pass: lists are never changed while they are walked.
 void Engine::mergeAdds() {
     for (Ref<Behaviour>& r : pendingAdds_) {
-        if (!r) continue;
-        frameList_.push_back(r);
-        physicsList_.push_back(r);
-        guiList_.push_back(r);
-        startList_.push_back(r);
+        Behaviour* b = r.get();
+        if (!b || b->listedIn_) continue;
+        b->listedIn_ = this;
+        for (uint8_t k = 0; k < Behaviour::kHookLists; ++k) {
+            b->listSlot_[k] = static_cast<uint32_t>(lists_[k].items.size());
+            lists_[k].items.push_back(b);
+        }
     }
     pendingAdds_.clear();
 }
 
-void Engine::compact(std::vector<Ref<Behaviour>>& list, uint8_t hook) {
-    std::erase_if(list, [hook](const Ref<Behaviour>& r) {
-        Behaviour* b = r.get();
-        return !b || !(b->hooks_ & hook);
-    });
+void Engine::unlist(Behaviour& b) {
+    for (uint8_t k = 0; k < Behaviour::kHookLists; ++k) unlist(b, static_cast<Behaviour::HookList>(k));
 }
 
-void Engine::runHookList(std::vector<Ref<Behaviour>>& list, uint8_t hook) {
-    mergeAdds();
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i].get();
-        if (!b || !(b->hooks_ & hook) || !b->started_ || b->removing_ || !b->isActiveAndEnabled()) continue;
-        switch (hook) {
-            case Behaviour::kHookFrame:
-                guarded(*b, "onFrame", [&] { b->onFrame(); });
-                break;
-            case Behaviour::kHookPhysics:
-                guarded(*b, "onPhysicsStep", [&] { b->onPhysicsStep(); });
-                break;
-            default:
-                guarded(*b, "onGui", [&] { b->onGui(); });
-                break;
-        }
+void Engine::unlist(Behaviour& b, Behaviour::HookList which) {
+    uint32_t& slot = b.listSlot_[which];
+    if (slot == Behaviour::kUnlisted) return;
+    lists_[which].items[slot] = nullptr;
+    lists_[which].holes = true;
+    slot = Behaviour::kUnlisted;
+}
+
+// Only after something left: the walk keeps the order and tells each behaviour where it now sits.
+void Engine::closeHoles(Behaviour::HookList which) {
+    BehaviourList& list = lists_[which];
+    size_t kept = 0;
+    for (Behaviour* b : list.items) {
+        if (!b) continue;
+        b->listSlot_[which] = static_cast<uint32_t>(kept);
+        list.items[kept++] = b;
     }
-    compact(list, hook);
+    list.items.resize(kept);
+    list.holes = false;
+}
+
+template <uint8_t Hook>
+void Engine::runHookList() {
+    constexpr Behaviour::HookList which = Hook == Behaviour::kHookFrame     ? Behaviour::kFrameList
+                                          : Hook == Behaviour::kHookPhysics ? Behaviour::kPhysicsList
+                                                                            : Behaviour::kGuiList;
+    mergeAdds();
+    if (profiler_)
+        runHooks<Hook, which, true>();
+    else
+        runHooks<Hook, which, false>();
+    if (lists_[which].holes) closeHoles(which);
+}
+
+// The hot loop: one flag test and one virtual call per behaviour. A base hook unlists its behaviour itself.
+template <uint8_t Hook, Behaviour::HookList Which, bool Profiled>
+void Engine::runHooks() {
+    constexpr const char* name = Hook == Behaviour::kHookFrame     ? "onFrame"
+                                 : Hook == Behaviour::kHookPhysics ? "onPhysicsStep"
+                                                                   : "onGui";
+    // Nothing is added to the list during the pass, so its storage stays put; leaving only writes null.
+    Behaviour* const* items = lists_[Which].items.data();
+    const size_t count = lists_[Which].items.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = items[i];
+        if (!b || !(b->activeAndEnabled_ & b->started_ & !b->removing_)) continue;
+        const int64_t start = Profiled ? profileStart() : 0;
+        unprofiled(*b, name, [b] {
+            if constexpr (Hook == Behaviour::kHookFrame)
+                b->onFrame();
+            else if constexpr (Hook == Behaviour::kHookPhysics)
+                b->onPhysicsStep();
+            else
+                b->onGui();
+        });
+        if constexpr (Profiled) profileEnd(*b, name, start);
+    }
+}
+
+void Engine::hookFailed(Behaviour& b, const char* hook, const std::exception& e) {
+    log::error("{} of {} on {}: {}", hook, b.type() ? b.type()->name : std::string("behaviour"),
+               b.objectRef() ? std::string(b.object().name()) : std::string("?"), e.what());
+}
+
+void Engine::setProfiling(bool on, int64_t (*clock)()) {
+    if (on)
+        profiler_ = std::make_unique<HookProfiler>(clock);
+    else
+        profiler_.reset();
+}
+
+int64_t Engine::profileStart() const {
+    return profiler_->now();
+}
+
+void Engine::profileEnd(Behaviour& b, const char* hook, int64_t start) {
+    if (profiler_) profiler_->record(b, hook, profiler_->now() - start);
 }
 
 void Engine::runPhysics() {
@@ -99,7 +157,7 @@ void Engine::runPhysics() {
             break;
         }
         time_.setInPhysicsStep(true);
-        runHookList(physicsList_, Behaviour::kHookPhysics);
+        runHookList<Behaviour::kHookPhysics>();
         for (FrameService* s : frameServices_) s->physicsStep(*this, time_.fixedDeltaTime());
         for (FrameService* s : frameServices_) s->physicsEvents(*this);
         time_.setInPhysicsStep(false);
@@ -108,14 +166,16 @@ void Engine::runPhysics() {
 
 void Engine::runStarts() {
     mergeAdds();
-    const size_t count = startList_.size();
+    std::vector<Behaviour*>& items = lists_[Behaviour::kStartList].items;
+    const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = startList_[i].get();
-        if (!b || b->started_ || b->removing_ || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = items[i];
+        if (!b || b->started_ || b->removing_ || !b->activeAndEnabled_) continue;
         b->started_ = true;
         guarded(*b, "onStart", [&] { b->onStart(); });
+        if (Behaviour* still = items[i]) unlist(*still, Behaviour::kStartList);
     }
-    std::erase_if(startList_, [](const Ref<Behaviour>& r) { return !r || r->started_; });
+    if (lists_[Behaviour::kStartList].holes) closeHoles(Behaviour::kStartList);
 }
 
 void Engine::runTimers() {
@@ -133,7 +193,7 @@ void Engine::runTimers() {
         auto* b = dynamic_cast<Behaviour*>(target);
         if (!b || b->removing_) return;
         if (e.kind == TimerEntry::Kind::Routine) {
-            b->resumeRoutine(e.routine);
+            guarded(*b, "routine", [&] { b->resumeRoutine(e.routine); });
             return;
         }
         if (e.epoch != b->cancelEpoch_) return;
@@ -149,30 +209,32 @@ void Engine::runTimers() {
             if (r && b->object_->activeInHierarchy()) b->startRoutineNamed(std::move(*r), e.method->name);
         });
     });
-    auto waits = std::move(frameWaits_);
+    // The two buffers take turns, so waiting a frame allocates nothing once they have grown.
+    std::swap(frameWaits_, frameWaitsRunning_);
     frameWaits_.clear();
-    for (FrameWait& w : waits) {
+    for (FrameWait& w : frameWaitsRunning_) {
         Behaviour* b = w.owner.get();
         if (!b) continue;
         if (w.frame >= time_.frameCount()) {
             frameWaits_.push_back(w);  // asked for during this frame's timers: next frame
             continue;
         }
-        b->resumeRoutine(w.routine);
+        guarded(*b, "routine", [&] { b->resumeRoutine(w.routine); });
     }
+    frameWaitsRunning_.clear();
 }
 
 void Engine::endOfFrame() {
     for (int round = 0; round < kMaxRemovalRounds && !pendingRemovals_.empty(); ++round) {
-        auto removals = std::move(pendingRemovals_);
-        pendingRemovals_.clear();
-        for (Ref<Object>& r : removals) {
+        std::swap(pendingRemovals_, removalsRunning_);  // the buffers take turns: no allocation once grown
+        for (Ref<Object>& r : removalsRunning_) {
             Object* o = r.get();
             if (auto* so = dynamic_cast<SceneObject*>(o))
                 removeNow(*so);
             else if (auto* b = dynamic_cast<Behaviour*>(o))
                 removeNow(*b);
         }
+        removalsRunning_.clear();
     }
     if (!pendingSceneName_.empty()) {
         std::string name = std::exchange(pendingSceneName_, {});

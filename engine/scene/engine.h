@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class HookProfiler;
+
 /// A service that takes part in the frame: input latching, the physics world, the progress store, output.
 class FrameService {
 public:
@@ -127,16 +129,39 @@ public:
     template <typename F>
     void guarded(Behaviour& b, const char* hook, F&& f);
 
+    /// Starts or stops timing behaviours' hooks on CLOCK (nanoseconds; the steady clock when null); while on,
+    /// the slowest are logged once a second.
+    void setProfiling(bool on, int64_t (*clock)() = nullptr);
+    /// The hook timer while profiling is on, else null.
+    HookProfiler* profiler() const { return profiler_.get(); }
+
 private:
     friend class SceneObject;
     friend class Behaviour;
     friend class Scene;
 
+    // One hook's behaviours in creation order. A behaviour leaving it leaves a hole, closed after the pass.
+    struct BehaviourList {
+        std::vector<Behaviour*> items;
+        bool holes = false;
+    };
+
     void registerBehaviour(Behaviour& b);
     void mergeAdds();
+    void unlist(Behaviour& b);
+    void unlist(Behaviour& b, Behaviour::HookList which);
+    void closeHoles(Behaviour::HookList which);
     void runPhysics();
     void runStarts();
-    void runHookList(std::vector<Ref<Behaviour>>& list, uint8_t hook);
+    template <uint8_t Hook>
+    void runHookList();
+    template <uint8_t Hook, Behaviour::HookList Which, bool Profiled>
+    void runHooks();
+    template <typename F>
+    void unprofiled(Behaviour& b, const char* hook, F&& f);
+    void hookFailed(Behaviour& b, const char* hook, const std::exception& e);
+    int64_t profileStart() const;
+    void profileEnd(Behaviour& b, const char* hook, int64_t start);
     void runTimers();
     void endOfFrame();
     void requestRemoval(Object& target, bool& removing, float delay);
@@ -144,7 +169,6 @@ private:
     void removeNow(Behaviour& behaviour);
     void swapScene(std::unique_ptr<Scene> next);
     void advanceAsyncLoad();
-    static void compact(std::vector<Ref<Behaviour>>& list, uint8_t hook);
 
     Time time_;
     SceneManager sceneManager_;
@@ -155,8 +179,9 @@ private:
     std::vector<FrameService*> frameServices_;
     std::map<std::type_index, void*> services_;
 
-    std::vector<Ref<Behaviour>> frameList_, physicsList_, guiList_, startList_, pendingAdds_;
-    std::vector<Ref<Object>> pendingRemovals_;
+    BehaviourList lists_[Behaviour::kHookLists];
+    std::vector<Ref<Behaviour>> pendingAdds_;
+    std::vector<Ref<Object>> pendingRemovals_, removalsRunning_;
     std::unique_ptr<Scene> pendingScene_;
     std::string pendingSceneName_;
     std::function<bool(Scene&)> pendingBuilder_;
@@ -167,19 +192,29 @@ private:
         uint64_t routine;
         uint64_t frame;
     };
-    std::vector<FrameWait> frameWaits_;
+    std::vector<FrameWait> frameWaits_, frameWaitsRunning_;
     double physicsAccumulator_ = 0;
-    uint64_t creationCounter_ = 0;
+    std::unique_ptr<HookProfiler> profiler_;
 };
 
 template <typename F>
-void Engine::guarded(Behaviour& b, const char* hook, F&& f) {
+void Engine::unprofiled(Behaviour& b, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        log::error("{} of {} on {}: {}", hook, b.type() ? b.type()->name : std::string("behaviour"),
-                   b.objectRef() ? std::string(b.object().name()) : std::string("?"), e.what());
+        hookFailed(b, hook, e);
     }
+}
+
+template <typename F>
+void Engine::guarded(Behaviour& b, const char* hook, F&& f) {
+    if (!profiler_) [[likely]] {
+        unprofiled(b, hook, f);
+        return;
+    }
+    const int64_t start = profileStart();
+    unprofiled(b, hook, f);
+    profileEnd(b, hook, start);
 }
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void SceneObject::updateActive(bool parentActive) {
     const bool next = activeSelf_ && parentActive && !removing_;
     if (next == activeInHierarchy_) return;
     if (next) {
-        activeInHierarchy_ = true;
+        setActiveInHierarchy(true);
         activateBehaviours();
         auto kids = children_;
         for (SceneObject* c : kids) {
@@ -56,8 +56,13 @@ void SceneObject::updateActive(bool parentActive) {
         for (SceneObject* c : kids)
             if (c->parent_ == this) c->updateActive(false);
         deactivateBehaviours();
-        activeInHierarchy_ = false;
+        setActiveInHierarchy(false);
     }
+}
+
+void SceneObject::setActiveInHierarchy(bool on) {
+    activeInHierarchy_ = on;
+    for (auto& b : behaviours_) b->refreshActive();
 }
 
 void SceneObject::activateBehaviours() {
@@ -167,6 +172,7 @@ Behaviour& SceneObject::attach(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& b = *behaviour;
     b.object_ = this;
     if (!b.type_) b.type_ = Registry::global().find(std::type_index(typeid(b)));
+    b.refreshActive();
     behaviours_.push_back(std::move(behaviour));
     engine().registerBehaviour(b);
     if (activeInHierarchy_) {

@@ -142,6 +142,7 @@ private:
     static bool isRemoving(const Behaviour& b);
     int deliver(std::string_view method, const Value& arg);
     void updateActive(bool parentActive);
+    void setActiveInHierarchy(bool on);
     void activateBehaviours();
     void deactivateBehaviours();
 

@@ -285,6 +285,8 @@ void GamePlay::Revive() {
     timecheck = true;
     time().setTimeScale(1.f);
     checked::setShown(LevelFailedDG, false, *this);
+    // The offer also sits on the killed dialog, which would otherwise stay over a running level.
+    if (engine::SceneObject* killed = RocketsEnded.get()) killed->setActive(false);
     if (engine::Slider* health = checked::live(HealthBar, *this)) health->setValue(200.f);
     cancelDelayedCalls();
 }

@@ -74,7 +74,7 @@ public:
 
     /// The objective was confirmed: play starts.
     void StartGame();
-    /// A second chance: 120 s, full health, pending ends dropped.
+    /// A second chance: 120 s, full health, pending ends dropped, the failed and killed dialogs closed.
     void Revive();
     /// Opens the pause dialog and freezes the game.
     void Pause();

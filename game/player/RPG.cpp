@@ -9,6 +9,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/scene/engine.h"
 #include "game/checked.h"
+#include "game/layers.h"
 #include "game/level/GamePlay.h"
 #include "game/player/main_camera.h"
 #include "game/player/playercontroller.h"
@@ -127,15 +128,20 @@ void RPG::onstart() {
     if (auto* sel = selector()) sel->showAIM(false);
     if (auto* clips = myanimation.get()) clips->stop();
 
-    // Taken out again mid-reload: the reload picks up where it was, unless the bar owns the flag.
+    // Taken out again mid-reload: a reload cut short when the launcher was put away picks up where it was.
     if (isreloading) {
-        if (!reloadingBar) reload();
+        if (reloadCut_) resumeReload();
         return;
     }
     checked::setShown(rocket, true, *this);
     playOn(myaudioSource, readySound, "myaudioSource");
     if (auto* clips = myanimation.get()) clips->play(readyAnim);
     canaim = canfire = true;
+}
+
+// Putting the launcher away stops its routines; a reload under way must not be lost with them.
+void RPG::onDisable() {
+    if (isreloading) reloadCut_ = true;
 }
 
 void RPG::doRetract() {
@@ -162,7 +168,7 @@ void RPG::onFrame() {
 
     if (ammo <= 0) askForRocketsEnded();
 
-    // 2–4.
+    // The aim cross, both cameras easing to their fields of view, the loaded count on the selector.
     aimCross(sel);
     if (engine::Camera* view = player::mainCamera(engine()))
         view->fieldOfView = engine::lerp(view->fieldOfView, nextField, 2.f * t);
@@ -170,7 +176,7 @@ void RPG::onFrame() {
         weaponView->fieldOfView = engine::lerp(weaponView->fieldOfView, weaponnextfield, 2.f * t);
     if (sel) sel->currentammo = currentammo;
 
-    // 5–6. Grenade and melee put the launcher away while they play.
+    // Grenade and melee put the launcher away while they play.
     const auto now = static_cast<float>(time().timeSinceLevelLoad());
     if (input && input->buttonHeld("ThrowGrenade") && !clipPlaying() && sel && sel->grenade >= 1 && canfire &&
         now > sel->lastGrenade + 1.f) {
@@ -179,13 +185,13 @@ void RPG::onFrame() {
     }
     if (input && input->buttonHeld("Melee") && !clipPlaying() && canfire) startRoutine(meleeRoutine());
 
-    // 7–9.
+    // The pose for resting, aiming, running or put away, then the approach toward rest or aim.
     poseStep(step, t);
     transform().setLocalRotation(
         engine::lerp(transform().localRotation(), engine::Quat::euler(wantedrotation), 3.f * step));
     aimPose(step);
 
-    // 10–11.
+    // An empty launcher clicks or reloads; a loaded one fires while Fire1 is held.
     const bool fireHeld = held(input, "Fire1");
     emptyStep(fireHeld);
     if (isreloading || !canfire) {
@@ -213,7 +219,7 @@ void RPG::aimCross(weaponselector* sel) {
     bool onTarget = false;
     if (world->raycast(transform().position(), transform().forward(), kAimRayLength, hit) && hit.object) {
         const int32_t layer = hit.object->layer();
-        onTarget = layer == 17 || layer == 20;
+        onTarget = layer == layers::kAimTarget || layer == layers::kAimTargetToo;
     }
     if (!sel) return;
     if (engine::SceneObject* cross = checked::live(sel->AIM, *this, "AIM"))
@@ -360,10 +366,32 @@ engine::Routine RPG::reloadRoutine(float w) {
         loaded = ammo;
     currentammo = engine::clampToInt32(loaded);
     ammo = engine::clampToInt32(static_cast<int64_t>(ammo) - std::min(clipSize, ammo));
+    reloadLoaded_ = true;
     if (auto* sel = selector()) sel->UpdateCurrentWeaponAmmo(ammo);
 
     // The end is counted from the start: a first wait that ran into the next frame must not push it back too.
     co_await engine::wait(static_cast<float>(began + 0.6 * static_cast<double>(w) - time().time()));
+    finishReload();
+}
+
+// A cut reload that had not loaded yet starts over; one that had loaded only waits out its second part.
+void RPG::resumeReload() {
+    reloadCut_ = false;
+    if (reloadLoaded_) {
+        startRoutine(reloadEndRoutine(0.4f * timeToActiveRocket));
+        return;
+    }
+    isreloading = false;
+    reload();
+}
+
+engine::Routine RPG::reloadEndRoutine(float wait) {
+    co_await engine::wait(wait);
+    finishReload();
+}
+
+void RPG::finishReload() {
+    reloadLoaded_ = false;
     isreloading = false;
     canaim = true;
     if (auto* sel = selector()) sel->canswitch = true;

@@ -4,6 +4,7 @@
 #include "engine/physics/contact.h"
 #include "engine/scene/engine.h"
 #include "game/checked.h"
+#include "game/layers.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ void TransformForward::onFrame() {
 }
 
 void TransformForward::onContact(const engine::Contact& contact) {
-    if (contact.otherLayer == 16) return;
+    if (contact.otherLayer == layers::kSeeThrough) return;
     engine::log::debug("{}: hit layer {} {}", checked::who(*this), contact.otherLayer,
                        contact.other ? contact.other->name() : std::string("(gone)"));
     if (engine::SceneObject* blast = checked::live(explosion, *this))

@@ -159,7 +159,7 @@ void rocket::onFrame() {
 }
 
 void rocket::onContact(const engine::Contact& contact) {
-    if (contact.otherLayer == 19) return;
+    if (contact.otherLayer == layers::kRocketIgnores) return;
     gothit = true;
     time().setTimeScale(1.f);
 

@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/behaviour.h"
+#include "game/layers.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ private:
 
     engine::Ref<engine::Rigidbody> rb;
     engine::RaycastHit hit;
-    int32_t layerMask = 65536;
+    int32_t layerMask = static_cast<int32_t>(engine::layerBit(layers::kSeeThrough));  // inverted at start
     bool gothit = false;
     bool once = false;
     bool noslowmo = true;

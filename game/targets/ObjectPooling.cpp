@@ -77,10 +77,12 @@ void ObjectPooling::onPhysicsStep() {
 
 void ObjectPooling::onFrame() {
     if (startCalculate) return;
-    if (time >= durations && Parent && onRoad() < MaxOnRoad) {
+    // Measured like the spawn routine's wait on the timer queue, so the gate is open when the routine wakes.
+    const bool waited = engine::reached(time, durations);
+    if (waited && Parent && onRoad() < MaxOnRoad) {
         startCalculate = true;
         time = 0.f;
-    } else if (time < durations) {
+    } else if (!waited) {
         time += engine().time().deltaTime();
     }
 }

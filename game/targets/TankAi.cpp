@@ -98,8 +98,11 @@ void TankAi::RandomTexture() {
         checked::reportMissing(*this, "playercontroller.material", "MaterialLibrary service");
         return;
     }
-    // The first level of a mode always shows the second texture.
-    const int32_t i = engine::progress().get("SelectedLevel") == 0 ? 1 : textureNum;
+    // The first level of a mode always shows the second texture. The level is the one the controller plays (it
+    // clamps a stored level the scene does not hold); only without a controller does the store say.
+    const GamePlay* game = GamePlay::find(engine());
+    const int32_t level = game ? game->SelectedLevels : engine::progress().get("SelectedLevel");
+    const int32_t i = level == 0 ? 1 : textureNum;
     const std::string name = checked::who(*this);
     const engine::TextureAsset* upper =
         checked::at(pc->upparBoydTexture, i, *this, "playercontroller.upparBoydTexture");

@@ -65,7 +65,7 @@ TEST(CommandLine, HowLongARunPlaysIsCountedInFrames) {
         int32_t frames;
     };
     const Case cases[] = {
-        {{}, 600},
+        {{}, -1},  // no length given: a window runs until it is closed, a headless run plays 10 s
         {{"--frames", "7"}, 7},
         {{"--seconds", "1", "--dt", "0.02"}, 50},
         {{"--seconds", "0"}, 0},

@@ -104,8 +104,8 @@ TEST_F(ScenePassTest, TheHighestPriorityCameraIsTheViewAndAViewportCameraDrawsOv
     other.viewportRect = {0.5f, 0.f, 0.5f, 1.f};
     draw();
     EXPECT_EQ(at(kWidth * 3 / 4, kHeight / 2).distance({0, 0, 255}), 0) << "its cube fills the middle of its half";
-    EXPECT_EQ(at(kWidth / 4 - 20, kHeight / 2).distance(shown(Color{0.1f, 0.1f, 0.1f, 1.f})), 0)
-        << "the view still shows on the left";
+    EXPECT_LE(at(kWidth / 4 - 20, kHeight / 2).distance(shown(Color{0.1f, 0.1f, 0.1f, 1.f})), 1)
+        << "the view's sky still shows on the left";
     EXPECT_EQ(graphics.stats().cameras, 2);
 }
 

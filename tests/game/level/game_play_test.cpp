@@ -359,6 +359,22 @@ TEST_F(GamePlayTest, ReviveCancelsAPendingKilledEndAndRestoresHealthAndTime) {
     EXPECT_FALSE(shown(gp.RocketsEnded));
 }
 
+TEST_F(GamePlayTest, AReviveFromTheKilledDialogClosesItAndPlayGoesOn) {
+    GamePlay& gp = playing();
+    gp.HealthBar->setValue(1.f);
+    gp.DamagePlayer();
+    frames(11);
+    ASSERT_TRUE(shown(gp.RocketsEnded));
+    ASSERT_EQ(engine.time().timeScale(), 0.f);
+    gp.Revive();
+    EXPECT_FALSE(shown(gp.RocketsEnded));
+    EXPECT_EQ(engine.time().timeScale(), 1.f);
+    EXPECT_FLOAT_EQ(gp.HealthBar->value(), 200.f);
+    const float left = totaltime(gp);
+    frames(5);
+    EXPECT_LT(totaltime(gp), left) << "the countdown runs again";
+}
+
 TEST_F(GamePlayTest, PauseAndResume) {
     GamePlay& gp = playing();
     gp.Pause();

@@ -79,6 +79,48 @@ TEST_F(LauncherTest, TheReloadAlsoWaitsForTheChaseCameraToGoOff) {
     checkReloadAfterShot(1.2f);
 }
 
+// A ladder puts the launcher away, and its reload routine stops with it; taken out again, the reload carries on
+// (or starts over when no rocket was loaded yet) and the launcher fires again.
+TEST_F(LauncherTest, AReloadCutShortByALadderFinishesWhenTheLauncherIsBack) {
+    struct Case {
+        const char* name;
+        float putAwayAfter;  // seconds into the 1 s reload: it loads at 0.2 s and ends at 0.6 s
+    };
+    for (const Case c : {Case{"before the rockets went in", 0.1f}, Case{"after the rockets went in", 0.4f}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig = buildRig(true, [](Rig& r) {
+            r.launcher->currentammo = 1;
+            r.launcher->doReloading = true;
+            r.launcher->timeToActiveRocket = 1.f;
+        });
+        takeOut(rig);
+        shoot();
+        for (int i = 0; i < 100 && !reloading(rig); ++i) frames(1);
+        ASSERT_TRUE(reloading(rig));
+        seconds(c.putAwayAfter);
+
+        // What a ladder has the weapon selector do: put the weapon away, then take it out again.
+        rig.selector->startRoutine("hidecurrentWeapon", 0);
+        seconds(0.3f);
+        ASSERT_FALSE(rig.launcherObject->activeInHierarchy());
+        rig.selector->startRoutine("unhidecurrentWeapon", 0);
+        seconds(0.3f);
+        ASSERT_TRUE(rig.launcherObject->activeInHierarchy());
+
+        seconds(1.f);
+        EXPECT_FALSE(reloading(rig));
+        EXPECT_EQ(rig.launcher->currentammo, 1) << "the clip is the one rocket loaded at the start";
+        EXPECT_EQ(rig.launcher->ammo, 199) << "one clip taken from the reserve, not two";
+        EXPECT_TRUE(rig.controller->canclimb);
+        shoot();
+        EXPECT_EQ(count("Projectile"), 2) << "the launcher fires again";
+        EXPECT_EQ(rig.launcher->currentammo, 0);
+        engine.destroy(*rig.player);
+        for (engine::SceneObject* o : engine.activeScene().roots()) engine.destroy(*o);
+        frames(1);
+    }
+}
+
 TEST_F(LauncherTest, TheReserveEmptiesWhenTheLastReserveRocketIsLoadedAndRocketsEndedFollows4sLater) {
     Rig rig = buildRig(true, [](Rig& r) {
         r.launcher->currentammo = 1;

@@ -63,6 +63,33 @@ TEST_F(DestructionTest, TanksCompareTheKillsBeforeTheirOwnAndAircraftAfter) {
     }
 }
 
+// A stored level the scene does not hold is played as its nearest level; the reserve released is that level's.
+TEST_F(DestructionTest, TheReserveReleasedIsThatOfTheLevelPlayedWhenTheStoredOneIsOutOfRange) {
+    struct Case {
+        int32_t stored;
+        size_t played;
+        bool isTank;
+    };
+    for (const Case c : {Case{7, 2, true}, Case{-3, 0, true}, Case{7, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << (c.isTank ? ", tank" : ", aircraft"));
+        engine::progress().set("SelectedLevel", c.stored);
+        game::GamePlay::LevelStats stats;
+        stats.TotalTargets = 10;
+        testsupport::LevelScene level = testsupport::buildLevelScene(*this, {stats, stats, stats}, nullptr, true);
+        for (game::Spawner* s : level.spawners) s->activeAfter = 1;
+        level.game->object().setActive(true);
+        frames(1);
+        ASSERT_EQ(level.game->SelectedLevels, static_cast<int32_t>(c.played));
+        level.game->jetShot = 1;
+        if (c.isTank)
+            tank(true).Destroyed();
+        else
+            jet(false, true).Destroyed();
+        for (size_t i = 0; i < level.reserves.size(); ++i) EXPECT_EQ(level.reserve(i).activeSelf(), i == c.played) << i;
+        clearScene();
+    }
+}
+
 TEST_F(DestructionTest, ASecondDestroyedCountsNothing) {
     testsupport::LevelScene level = buildLevel(10, 1);
     TankAi& t = tank(false);

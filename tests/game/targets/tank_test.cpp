@@ -112,6 +112,19 @@ TEST_F(TankTest, TheFirstLevelOfAModeAlwaysShowsTheSecondTexture) {
     }
 }
 
+TEST_F(TankTest, TheTextureFollowsTheLevelTheControllerPlays) {
+    playerFields();
+    engine::MaterialPtr upper = services.render().materials().create("TankUpper");
+    services.render().materials().create("TankLower");
+    engine::progress().set("SelectedLevel", 4);  // the scene holds one level: level 0 is played
+    buildLevel();
+    TankAi& t = tank(&path({{0.f, 0.f, 0.f}, {0.f, 0.f, 5.f}}));
+    frames(1);
+    t.textureNum = 2;
+    t.RandomTexture();
+    EXPECT_EQ(upper->getTexture("_MainTex").name, "upper1") << "the first level's texture";
+}
+
 TEST_F(TankTest, ListsTooShortForTheirIndexAreLoggedAndSkipped) {
     game::playercontroller& pc = playerFields();
     pc.upparBoydTexture.resize(1);  // level 0 asks for texture 1

@@ -77,6 +77,22 @@ TEST_F(TrafficTest, TheDefaultRoadSendsOneAtOnceOneFiveSecondsLaterAndAThirdOnly
     EXPECT_FALSE(p.Custom);
 }
 
+// The spawn gate counts frame times up to the wait the spawn routine sleeps on the timer queue; the two must agree
+// at every frame time, or the routine wakes to a closed gate and the road stops for good.
+TEST_F(TrafficTest, ARoadWithRoomKeepsSpawningAtEveryFrameTime) {
+    for (const float frameTime : {1.f / 60.f, 1.f / 30.f, 0.02f, 1.f / 144.f}) {
+        SCOPED_TRACE(frameTime);
+        dt = frameTime;
+        pool([](ObjectPooling& p) {
+            p.spawnAfterTime = 1.f;
+            p.MaxOnRoad = 100;
+        });
+        seconds(10.5f);
+        EXPECT_EQ(vehicles(), 11u) << "one at once, then one a second";
+        clearScene();
+    }
+}
+
 TEST_F(TrafficTest, ASuspendedRoadSpawnsNothingUntilItIsResumed) {
     ObjectPooling& p = pool();
     frames(1);
