@@ -7,6 +7,7 @@
 
 #include "engine/platform/file_system.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/settings_store.h"
 #include "engine/runtime/engine_services.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
@@ -35,6 +36,10 @@ public:
     engine::Engine& engine() { return engine_; }
     engine::ContentLibrary& content() { return content_; }
     engine::ProgressStore& store() { return *store_; }
+    /// The player's settings, beside the progress file (also the engine's SettingsStore service).
+    engine::SettingsStore& settings() { return *settings_; }
+    /// Writes the progress and the settings now (the app going to the background); false when either failed.
+    bool saveNow();
     engine::EngineServices& services() { return *services_; }
 
     /// Reads the build list and starts its first scene (an empty scene when there is no content yet), logging the
@@ -50,6 +55,7 @@ private:
     engine::ContentLibrary content_;
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;
+    std::unique_ptr<engine::SettingsStore> settings_;
     std::unique_ptr<Saver> saver_;
     std::vector<engine::ContentError> materialErrors_;
 };

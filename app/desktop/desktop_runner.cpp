@@ -5,6 +5,7 @@
 
 #include "app/desktop/event_pump.h"
 #include "app/desktop/frame_pacer.h"
+#include "app/desktop/front_end.h"
 #include "app/desktop/gl_window.h"
 #include "app/desktop/stats_text.h"
 #include "app/desktop/window_keys.h"
@@ -14,6 +15,7 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/text_overlay.h"
+#include "engine/ui/screen.h"
 
 namespace app {
 namespace {
@@ -41,9 +43,12 @@ int runDesktop(const RunOptions& options) {
     if (options.autoplay) engine::log::warn("--autoplay is not available yet; the game runs without the autopilot");
     if (int code = startWhereAsked(game, options)) return code;
 
+    FrontEnd frontEnd(game, graphics, {!options.mute, true});
+    if (!frontEnd.init(error)) return noWindow("cannot draw the interface: " + error);
     EventPump pump;
     WindowKeys keys;
     pump.add(keys);
+    frontEnd.listen(pump);
     FramePacer pacer(window->vsync() ? 0 : window->refreshRate());
     StatsText stats;
     const int32_t frames = framesAsked(options, -1);  // a length given ends the run, as headless runs do
@@ -60,6 +65,7 @@ int runDesktop(const RunOptions& options) {
             game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
 
         const float dt = pacer.next();
+        frontEnd.beforeFrame(dt, window.get());
         engine.frame(dt);
         stats.add(dt, graphics.stats());
         graphics.developerText().setText(stats.text());
@@ -81,9 +87,12 @@ int runScreenshot(const RunOptions& options) {
     graphics.setDebugDraw(options.debugDraw);
 
     GameHost game(hostOptions(options));
+    FrontEnd frontEnd(game, graphics, {false, false});
+    if (!frontEnd.init(error)) return noWindow("cannot draw the interface: " + error);
     if (int code = startWhereAsked(game, options)) return code;
     engine::Engine& engine = game.engine();
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::Screen::setSize(width, height);
     const int32_t frames = framesAsked(options, 60);
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) engine.frame(options.dt);
 

@@ -232,6 +232,26 @@ std::vector<int32_t> PointerRouter::reachableButtons() {
     return out;
 }
 
+bool PointerRouter::nudgeSlider(float fraction, const Vec2* pixel) {
+    const UiTree& t = tree();
+    int32_t target = -1;
+    if (pixel) {
+        const int32_t under = t.handlerOf(t.hit(Screen::toLayout(*pixel)));
+        if (under >= 0 && t.nodes()[static_cast<size_t>(under)].slider) target = under;
+    }
+    for (auto i = static_cast<int32_t>(t.nodes().size()) - 1; target < 0 && i >= 0; --i) {
+        const Slider* s = t.nodes()[static_cast<size_t>(i)].slider;
+        if (s && s->interactable && reachable(i)) target = i;
+    }
+    if (target < 0) return false;
+    Slider* s = t.nodes()[static_cast<size_t>(target)].slider;
+    if (!s->interactable) return false;
+    const float step = (s->maxValue() - s->minValue()) * fraction;
+    s->setValue(s->value() + (s->wholeNumbers() && std::fabs(step) < 1.f ? (step < 0 ? -1.f : 1.f) : step));
+    treeStale_ = true;
+    return true;
+}
+
 bool PointerRouter::controlsReachable() {
     const UiTree& t = tree();
     for (size_t i = 0; i < t.nodes().size(); ++i)

@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/input/touch_control.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine {
-
-class Button;
-class Slider;
-class TouchControl;
 
 /// Where a menu key moves the focus.
 enum class FocusMove { Left, Right, Up, Down, Next, Previous };
@@ -55,6 +54,9 @@ public:
     bool confirm();
     /// Clicks the topmost reachable button whose shortcut names KEY; true when one did.
     bool shortcut(Key key);
+    /// Moves the slider under PIXEL (or, without one, the topmost slider in reach) by FRACTION of its range; true
+    /// when one could move.
+    bool nudgeSlider(float fraction, const Vec2* pixel = nullptr);
     /// True while an on-screen control of the game (a touch button or look pad) can be reached: the game is played,
     /// not covered by a dialog, so keys go to the game rather than to the menu focus.
     bool controlsReachable();
