@@ -46,7 +46,12 @@ Box boundsOf(engine::SceneObject& root) {
 }
 
 // Keys the backdrop out and averages each block of samples into one pixel, rows turned to start at the bottom.
-engine::Texture develop(const std::vector<uint8_t>& shot, int32_t width, int32_t height, const std::string& name) {
+engine::Texture develop(const std::vector<uint8_t>& shot, int32_t width, int32_t height, const std::string& name,
+                        engine::Color background) {
+    const uint8_t bg[4] = {static_cast<uint8_t>(std::lround(engine::linearToSrgb(background.r) * 255.f)),
+                           static_cast<uint8_t>(std::lround(engine::linearToSrgb(background.g) * 255.f)),
+                           static_cast<uint8_t>(std::lround(engine::linearToSrgb(background.b) * 255.f)),
+                           static_cast<uint8_t>(std::lround(std::clamp(background.a, 0.f, 1.f) * 255.f))};
     engine::Texture t;
     t.name = name;
     t.width = width / kSupersample;
@@ -68,9 +73,14 @@ engine::Texture develop(const std::vector<uint8_t>& shot, int32_t width, int32_t
             uint8_t* p = &t.rgba[(static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) +
                                   static_cast<size_t>(x)) *
                                  4];
-            if (covered == 0) continue;
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(sum[c] / covered);
-            p[3] = static_cast<uint8_t>(255 * covered / (kSupersample * kSupersample));
+            // The model over the sprite's own background (clear unless it asks for one), edges blended.
+            const int a = 255 * covered / (kSupersample * kSupersample);
+            const int outA = a + bg[3] * (255 - a) / 255;
+            for (int c = 0; c < 3; ++c) {
+                const int model = covered ? sum[c] / covered : 0;
+                p[c] = static_cast<uint8_t>(outA ? (model * a + bg[c] * bg[3] * (255 - a) / 255) / outA : 0);
+            }
+            p[3] = static_cast<uint8_t>(outA);
         }
     return t;
 }
@@ -96,17 +106,24 @@ bool photograph(const engine::ModelPicture& m, const std::filesystem::path& root
         return false;
     }
     const engine::Vec3 centre = (box.min + box.max) * 0.5f;
-    const float radius = std::max(engine::length(box.max - box.min) * 0.5f, 1e-3f);
     const int32_t width = std::max(1, static_cast<int32_t>(std::lround(m.size.x * m.scale))) * kSupersample;
     const int32_t height = std::max(1, static_cast<int32_t>(std::lround(m.size.y * m.scale))) * kSupersample;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    // Far enough back that the model's sphere fits the narrower side of the view.
-    const float half = kFieldOfView * 0.5f * 3.14159265f / 180.f;
-    const float fit = std::min(std::tan(half), std::tan(half) * aspect);
-    const float distance = radius / fit * 1.05f;
+    // The box as the camera sees it: far enough back that its corners fill the picture, whatever its shape.
+    const engine::Quat view = engine::Quat::euler(m.pitch, 0.f, 0.f);
+    const engine::Quat toView = engine::inverse(view);
+    engine::Vec3 half{};
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vec3 corner{i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                                  i & 4 ? box.max.z : box.min.z};
+        const engine::Vec3 v = toView * (corner - centre);
+        half = {std::max(half.x, std::fabs(v.x)), std::max(half.y, std::fabs(v.y)), std::max(half.z, std::fabs(v.z))};
+    }
+    const float tanHalf = std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.f);
+    const float distance = std::max(half.x / (tanHalf * aspect), half.y / tanHalf) * 1.08f + half.z;
+    const float radius = std::max(engine::length(half), 1e-3f);
 
     auto& camObject = studio.activeScene().createObject("Camera");
-    const engine::Quat view = engine::Quat::euler(m.pitch, 0.f, 0.f);
     camObject.transform().setRotation(view);
     camObject.transform().setPosition(centre - view * engine::Vec3{0.f, 0.f, distance});
     auto& camera = camObject.addComponent<engine::Camera>();
@@ -133,7 +150,7 @@ bool photograph(const engine::ModelPicture& m, const std::filesystem::path& root
     std::vector<uint8_t> shot;
     target.read(shot);
     engine::gfx::RenderTarget::bindDefault();
-    out = develop(shot, width, height, m.sprite);
+    out = develop(shot, width, height, m.sprite, m.background);
     return true;
 }
 

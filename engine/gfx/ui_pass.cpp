@@ -201,7 +201,7 @@ void UiPass::drawImage(const Image& image, Rect px, Color c) {
     if (image.imageType == ImageType::Filled)
         drawFilled(batch_, px, view, c, image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount());
     else
-        gfx::drawImage(batch_, px, view, c, image.imageType == ImageType::Sliced);
+        gfx::drawImage(batch_, px, view, c, true);  // a sprite's border is kept whatever the image's type
 }
 
 void UiPass::drawRawImage(const RawImage& image, Rect px, Color c) {
@@ -227,8 +227,8 @@ void UiPass::drawText(std::string_view text, Rect px, int32_t size, FontStyle st
     if (!a) return;
     layout_.layout(*a->glyphs, text, px, align, wrap, 1.f, glyphs_);
     if (wantsShadow(c)) {
-        const float d = std::max(1.f, std::round(static_cast<float>(size) / 20.f));
-        const Color shadow{0.f, 0.f, 0.f, 0.55f * c.a};
+        const float d = std::max(1.f, std::round(static_cast<float>(size) / 16.f));
+        const Color shadow{0.f, 0.f, 0.f, 0.7f * c.a};
         for (const PlacedGlyph& g : glyphs_)
             batch_.quad({g.quad.x + d, g.quad.y + d, g.quad.width, g.quad.height}, {g.u0, g.v0}, {g.u1, g.v1}, shadow,
                         a->texture);

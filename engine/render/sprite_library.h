@@ -22,7 +22,7 @@ struct Sprite {
     std::string name;
     std::shared_ptr<const Texture> texture;
     Vec2 size;    // natural size in layout units
-    Vec4 border;  // left, bottom, right, top in layout units: the edges a sliced image keeps unstretched
+    Vec4 border;  // left, bottom, right, top in layout units: edges every image but a filled one keeps unstretched
 };
 
 /// A sprite that is a picture of a prefab, taken by the drawing side.

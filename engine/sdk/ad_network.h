@@ -95,6 +95,8 @@ public:
     void setViewerCloses(bool on) { viewerCloses_ = on; }
     /// True when ads wait for the viewer.
     bool viewerCloses() const { return viewerCloses_; }
+    /// True when the playing ad ends watched to the end (false when the policy skips it).
+    bool showCompletes() const { return show_.active && show_.end == ShowEnd::Completed; }
     /// True while the playing ad has run its time and waits to be closed.
     bool waitingToClose() const { return show_.active && show_.left <= 0.f; }
     /// The viewer skips the ad: it ends now, skipped.

@@ -4,6 +4,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/notice.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/show_hide.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_call.h"
@@ -61,6 +62,7 @@ void registerUiTypes(Registry& registry) {
     registry.add<Slider>("Slider");
     registry.add<Button>("Button");
     registry.add<Notice>("Notice");
+    registry.add<ShowHide>("ShowHide");
 }
 
 }  // namespace engine

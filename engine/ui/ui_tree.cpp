@@ -55,7 +55,8 @@ void UiTree::walk(SceneObject& object, Rect parentRect, int32_t parent) {
         node.object = &object;
         node.rect = rect;
         node.parent = parent;
-        if (node.touch) node.blocks = true;
+        // A control takes the pointer over its whole rectangle, drawn there or not.
+        if (node.touch || node.button || node.slider) node.blocks = true;
         self = static_cast<int32_t>(nodes_.size());
         nodes_.push_back(node);
     }

@@ -27,7 +27,7 @@ struct UiNode {
     Slider* slider = nullptr;
     TouchControl* touch = nullptr;
     Notice* notice = nullptr;
-    bool blocks = false;  // takes a pointer that lands on it (a raycast target or a control)
+    bool blocks = false;  // takes a pointer that lands on it (an image that is a raycast target, or a control)
 };
 
 class UiTree {
