@@ -52,9 +52,13 @@ void AudioDevice::setPaused(bool paused) {
     if (paused) SDL_ClearQueuedAudio(device_);
 }
 
+int32_t AudioDevice::queuedFrames() const {
+    return static_cast<int32_t>(SDL_GetQueuedAudioSize(device_) / kBytesPerFrame);
+}
+
 void AudioDevice::pull(engine::Audio& mixer, int32_t frames) {
     if (paused_) return;  // the frames pass unheard; the sources still move on
-    const auto queued = static_cast<int32_t>(SDL_GetQueuedAudioSize(device_) / kBytesPerFrame);
+    const int32_t queued = queuedFrames();
     // Far ahead already (a slow device or a stall): this frame's sound is dropped rather than heard late.
     if (queued > 3 * kAheadFrames) return;
     // Run dry: a little silence first, so the next frames are not cut into clicks.

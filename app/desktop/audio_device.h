@@ -26,6 +26,8 @@ public:
     void setPaused(bool paused);
     /// True while stopped.
     bool paused() const { return paused_; }
+    /// Frames queued and not yet heard.
+    int32_t queuedFrames() const;
     /// The name of SDL's audio driver in use.
     const std::string& driver() const { return driver_; }
 

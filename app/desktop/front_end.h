@@ -53,6 +53,8 @@ public:
     engine::gfx::UiPass& ui() { return ui_; }
     /// True when sound is playing through a device.
     bool hasSound() const { return audio_ != nullptr; }
+    /// The sound device, or null.
+    const AudioDevice* audio() const { return audio_.get(); }
     /// The key help card.
     engine::gfx::HelpOverlay& help() { return help_; }
 
