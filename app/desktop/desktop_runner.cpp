@@ -15,6 +15,7 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/text_overlay.h"
+#include "engine/ui/button.h"
 #include "engine/ui/screen.h"
 
 namespace app {
@@ -93,6 +94,15 @@ int runScreenshot(const RunOptions& options) {
     engine::Engine& engine = game.engine();
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     engine::Screen::setSize(width, height);
+    for (const std::string& path : options.press) {
+        engine::SceneObject* o = engine.activeScene().find(path);
+        engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
+        if (!button || !button->click()) {
+            engine::log::error("screenshot: --press {}: no button there that can be pressed", path);
+            return 2;
+        }
+        engine.frame(options.dt);
+    }
     const int32_t frames = framesAsked(options, 60);
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) engine.frame(options.dt);
 
