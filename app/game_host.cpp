@@ -35,8 +35,10 @@ GameHost::GameHost(const HostOptions& options)
         services_->analytics().setEventsPath(engine::AnalyticsSdk::defaultEventsPath(dataDir));
     }
     engine::random().seed(options.seed);
+    engine_.setProfiling(options.profile);
     if (options.memoryStore) {
-        store_ = std::make_unique<engine::ProgressStore>("memory/progress.json", memoryFs_);
+        store_ = std::make_unique<engine::ProgressStore>("memory/progress.json",
+                                                         options.memoryFs ? *options.memoryFs : memoryFs_);
     } else {
         store_ = std::make_unique<engine::ProgressStore>(options.savePath.empty() ? engine::defaultProgressPath()
                                                                                   : options.savePath);
@@ -66,14 +68,17 @@ GameHost::~GameHost() {
     services_.reset();  // services leave the engine before it goes
 }
 
-void GameHost::start() {
+bool GameHost::start() {
     for (const engine::ContentError& e : materialErrors_) engine::log::error("{}", e.text());
     std::error_code ec;
-    if (std::filesystem::is_regular_file(content_.root() / "build.json", ec)) {
-        if (!content_.loadBuildList())
-            for (auto& e : content_.errors()) engine::log::error("{}", e.text());
+    if (std::filesystem::exists(content_.root() / "build.json", ec) && !content_.loadBuildList()) {
+        for (auto& e : content_.errors()) engine::log::error("{}", e.text());
+        engine_.startFirstScene();
+        return false;
     }
     engine_.startFirstScene();
+    const std::string first = engine_.scenes().nameAt(0);
+    return first.empty() || engine_.activeScene().name() == first;
 }
 
 }  // namespace app

@@ -14,12 +14,14 @@
 namespace app {
 
 struct HostOptions {
-    std::filesystem::path contentRoot;  // empty: findContentRoot()
-    std::string savePath;               // empty: the user's data directory
-    bool memoryStore = false;           // keep progress in memory only (scenarios, tests)
+    std::filesystem::path contentRoot;             // empty: findContentRoot()
+    std::string savePath;                          // empty: the user's data directory
+    bool memoryStore = false;                      // keep progress in memory only (scenarios, tests)
+    engine::MemoryFileSystem* memoryFs = nullptr;  // with memoryStore: where it lives, to outlive the host
     uint32_t seed = 1;
     std::string ads = "ready";         // the advert simulation's policy
     std::string platform = "desktop";  // the platform the game believes it runs on
+    bool profile = false;              // time the behaviours' hooks and log the slowest each second
 };
 
 /// The content folder: next to the working directory, else the source tree this binary was built from.
@@ -35,9 +37,9 @@ public:
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
-    /// Reads the build list and starts its first scene (an empty scene when there is no content yet); logs the
-    /// material files' problems.
-    void start();
+    /// Reads the build list and starts its first scene (an empty scene when there is no content yet), logging the
+    /// material files' problems; false (logged) when the build list or that scene could not be read.
+    bool start();
     /// The problems found in the material files (start() logs them).
     const std::vector<engine::ContentError>& materialErrors() const { return materialErrors_; }
 

@@ -1,5 +1,5 @@
-#include <cstdio>
-
+#include "app/chapter_builder.h"
+#include "app/desktop/desktop_runner.h"
 #include "app/headless_runner.h"
 #include "app/run_options.h"
 #include "app/scenario_runner.h"
@@ -17,11 +17,12 @@ int main(int argc, char** argv) {
             return app::checkContent();
         case app::Command::Describe:
             return app::describeTypes(options.describeType);
+        case app::Command::MakeLevels:
+            return app::makeLevels(options.checkOnly);
         case app::Command::Play:
             break;
     }
-    if (!options.headless) {
-        std::puts("firingpoint: the desktop window is not built yet; running the headless game loop instead.");
-    }
+    if (!options.screenshot.empty()) return app::runScreenshot(options);
+    if (!options.headless) return app::runDesktop(options);
     return app::runHeadless(options);
 }

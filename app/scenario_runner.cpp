@@ -1,13 +1,15 @@
 #include "app/scenario_runner.h"
 
-#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
-#include "app/field_path.h"
 #include "app/game_host.h"
+#include "app/scenario_script.h"
 #include "app/scenario_services.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "game/progress/GameManager.h"
 
@@ -15,272 +17,213 @@ namespace app {
 namespace {
 
 using engine::Json;
+namespace fs = std::filesystem;
 
-bool numbersNear(const Json& a, const Json& b, double within) {
-    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= within;
-    if (a.is_array() && b.is_array() && a.size() == b.size()) {
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!numbersNear(a[i], b[i], within)) return false;
-        return true;
-    }
-    return false;
-}
+constexpr engine::JsonLimits kScenarioLimits{8u << 20, 64};
 
-// Stored floats print with float noise (0.1f is 0.10000000149); equality allows for it.
-bool jsonEquals(const Json& want, const Json& found) {
-    if (want.is_number() && found.is_number()) {
-        double w = want.get<double>(), f = found.get<double>();
-        return std::fabs(w - f) <= 1e-6 * std::max(1.0, std::fabs(w));
-    }
-    if (want.is_array() && found.is_array()) {
-        if (want.size() != found.size()) return false;
-        for (size_t i = 0; i < want.size(); ++i)
-            if (!jsonEquals(want[i], found[i])) return false;
-        return true;
-    }
-    if (want.is_object() && found.is_object()) {
-        for (auto& [k, v] : want.items())
-            if (!found.contains(k) || !jsonEquals(v, found[k])) return false;
-        return true;
-    }
-    return want == found;
+class Run;
+
+// One row per step kind: its name, the other keys it may have, how its values are read and checked, and what it
+// does. Adding a step is adding a row (and its action).
+struct StepKind {
+    const char* name;
+    std::vector<const char*> extras;
+    StepReader read;
+    void (Run::*act)(const ScenarioStep&);
+};
+const StepKind* findKind(const std::string& name);
+
+bool inside(const fs::path& path, const fs::path& folder) {
+    auto rel = path.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != "..";
 }
 
 class Run {
 public:
-    Run(std::string file, const Json& doc, ScenarioTotals& totals)
-        : file_(std::move(file)), doc_(doc), totals_(totals) {
-        HostOptions opts;
-        opts.memoryStore = true;
-        opts.seed = doc.value("seed", 1u);
-        host_ = std::make_unique<GameHost>(opts);
-        services_ = std::make_unique<ScenarioServices>(host_->engine());
-        host_->content().loadBuildList();
-        dt_ = doc.value("dt", 1.f / 60.f);
-        if (!(dt_ > 0.f && dt_ <= 1.f)) {
-            fail(0, "dt", "a frame time in (0, 1]", Json(dt_).dump());
-            dt_ = 1.f / 60.f;
-        }
+    Run(std::string file, const Scenario& scenario, ScenarioTotals& totals)
+        : file_(std::move(file)), scenario_(scenario), totals_(totals) {
+        makeHost();
     }
 
     void run() {
-        if (!doc_.contains("steps") || !doc_["steps"].is_array()) {
-            fail(0, "steps", "a list of steps", "none");
-            return;
+        for (const ScenarioStep& step : scenario_.steps) (this->*findKind(step.kind)->act)(step);
+    }
+
+    void store(const ScenarioStep& s) {
+        for (auto& [k, v] : s.value.items()) host_->store().set(k, *asInt32(v));
+    }
+    void wipe(const ScenarioStep&) { host_->store().deleteAll(); }
+    void global(const ScenarioStep& s) {
+        for (auto& [k, v] : s.value.items())
+            if (!setGlobal(k, v)) return broken(s, "no global " + k + " taking " + v.dump());
+    }
+    void scene(const ScenarioStep& s) {
+        engine::Engine& e = host_->engine();
+        if (!e.scenes().exists(s.text)) return broken(s, "no scene " + s.text);
+        loadThen([&] { e.loadScene(s.text); });
+    }
+    void sceneFile(const ScenarioStep& s) {
+        // Only scene files beside the scenario or in the content folder: a script must not read the machine.
+        std::error_code ec;
+        const fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(file_).parent_path()), ec);
+        const fs::path path = fs::weakly_canonical(folder / s.text, ec);
+        const fs::path content = fs::weakly_canonical(fs::absolute(host_->content().root()), ec);
+        if (ec || !(inside(path, folder) || inside(path, content)))
+            return broken(s, s.text + " is outside the scenario's folder and the content folder");
+        host_->content().clearErrors();
+        Json doc;
+        if (host_->content().readDocument(path, doc)) buildScene(doc, path.string());
+        for (auto& ce : host_->content().errors()) broken(s, ce.text());
+    }
+    void sceneInline(const ScenarioStep& s) {
+        host_->content().clearErrors();
+        buildScene(s.value, file_);
+        for (auto& ce : host_->content().errors()) broken(s, ce.text());
+    }
+    void frames(const ScenarioStep& s) { runFrames(s.frames); }
+    void call(const ScenarioStep& s) {
+        std::string err;
+        FieldTarget t = resolveTarget(host_->engine(), *s.target, err);
+        if (!t.behaviour) return broken(s, err);
+        engine::Value v;
+        if (!s.args.empty()) {
+            auto conv = toValue(host_->engine(), s.args[0], err);
+            if (!conv) return broken(s, err);
+            v = *conv;
         }
-        int n = 0;
-        for (const Json& step : doc_["steps"]) {
-            ++n;
-            if (!step.is_object() || step.empty()) {
-                fail(n, "step", "an object whose first key names the action", step.dump());
-                continue;
-            }
-            std::string action = step.begin().key();
-            // nlohmann orders keys alphabetically; the action is whichever known key the step has.
-            for (auto& [k, v] : step.items())
-                if (isAction(k)) {
-                    action = k;
-                    break;
-                }
-            this->step(n, action, step);
+        if (!t.behaviour->type() || !t.behaviour->type()->method(t.member)) return broken(s, "no method " + t.member);
+        if (!t.behaviour->call(t.member, v)) return broken(s, "the call of " + t.member + " failed");
+    }
+    void set(const ScenarioStep& s) {
+        std::string err;
+        FieldTarget t = resolveTarget(host_->engine(), *s.target, err);
+        if (!t.behaviour && !t.object) return broken(s, err);
+        if (!writeTarget(host_->engine(), t, s.value, err)) broken(s, err);
+    }
+    void service(const ScenarioStep& s) {
+        std::string err;
+        const float value = s.value.is_number() ? s.value.get<float>() : 0.f;
+        if (!services_->apply(s.kind, s.text, value, err)) broken(s, err);
+    }
+    void restart(const ScenarioStep&) {
+        // A new process on the same device: only the store's file survives.
+        services_.reset();
+        host_.reset();
+        game::GameManager::resetGlobals();
+        makeHost();
+        host_->store().load();
+    }
+    void expect(const ScenarioStep& s) {
+        std::string err;
+        FieldTarget t = resolveTarget(host_->engine(), *s.target, err);
+        if (!t.behaviour && !t.object) return fail(s, s.text, s.expect.describe(), err);
+        auto found = readTarget(t, err);
+        if (!found) return fail(s, s.text, s.expect.describe(), err);
+        compare(s, s.text, *found);
+    }
+    void expectStore(const ScenarioStep& s) {
+        auto& store = host_->store();
+        if (s.expect.kind == Expectation::Absent) {
+            if (store.hasKey(s.text)) return fail(s, s.text, "no key", std::to_string(store.get(s.text)));
+            return pass();
         }
+        if (!store.hasKey(s.text) && s.expect.kind != Expectation::Equals)
+            return fail(s, s.text, s.expect.describe(), "no key");
+        compare(s, s.text, Json(store.get(s.text)));
+    }
+    void expectGlobal(const ScenarioStep& s) {
+        auto g = global(s.text);
+        if (!g) return fail(s, s.text, s.expect.describe(), "no such global");
+        compare(s, s.text, *g);
+    }
+    void expectScene(const ScenarioStep& s) {
+        const std::string& name = host_->engine().activeScene().name();
+        if (name == s.text) return pass();
+        fail(s, "scene", Json(s.text).dump(), Json(name).dump());
+    }
+    void expectActive(const ScenarioStep& s) {
+        engine::SceneObject* o = find(s.text);
+        if (!o) return fail(s, s.text, "an object", "nothing at that path");
+        compare(s, s.text, Json(o->activeInHierarchy()));
+    }
+    void expectText(const ScenarioStep& s) {
+        engine::SceneObject* o = find(s.text);
+        engine::Behaviour* text = nullptr;
+        if (o)
+            for (auto& b : o->behaviours())
+                if (b->type() && b->type()->isA("Text")) text = b.get();
+        if (!text) return fail(s, s.text, "a Text", "none there");
+        std::string err;
+        auto found = readTarget({text, nullptr, "text"}, err);
+        compare(s, s.text, found ? *found : Json(err));
+    }
+    void expectTimescale(const ScenarioStep& s) { compare(s, "time scale", Json(host_->engine().time().timeScale())); }
+    void expectLog(const ScenarioStep& s) {
+        const bool seen = logged(s.text);
+        capture_.clear();
+        if (seen) return pass();
+        fail(s, "log", "a line containing " + Json(s.text).dump(), "none");
+    }
+    void expectNoLog(const ScenarioStep& s) {
+        if (!logged(s.text)) return pass();
+        fail(s, "log", "no line containing " + Json(s.text).dump(), "one");
     }
 
 private:
-    static bool isAction(const std::string& k) {
-        static const char* actions[] = {
-            "store",        "wipe",          "global",       "scene",         "scene-file",  "scene-inline",
-            "advance",      "frames",        "call",         "set",           "hold",        "release",
-            "tap",          "axis",          "key",          "ads",           "platform",    "expect",
-            "expect-store", "expect-global", "expect-scene", "expect-active", "expect-text", "expect-timescale",
-            "expect-log",   "expect-no-log"};
-        for (const char* a : actions)
-            if (k == a) return true;
-        return false;
+    void makeHost() {
+        HostOptions opts;
+        opts.memoryStore = true;
+        opts.memoryFs = &storeFs_;
+        opts.seed = scenario_.seed;
+        host_ = std::make_unique<GameHost>(opts);
+        services_ = std::make_unique<ScenarioServices>(host_->engine());
+        host_->content().loadBuildList();
     }
 
-    void fail(int step, const std::string& what, const std::string& expected, const std::string& found) {
+    void fail(const ScenarioStep& s, const std::string& what, const std::string& expected, const std::string& found) {
         ++totals_.failed;
-        std::printf("%s: step %d (%s): expected %s, found %s\n", file_.c_str(), step, what.c_str(), expected.c_str(),
+        std::printf("%s: step %d (%s): expected %s, found %s\n", file_.c_str(), s.index, what.c_str(), expected.c_str(),
                     found.c_str());
     }
     void pass() { ++totals_.passed; }
     // A step that is not an expectation still fails the run when it cannot be done.
-    void broken(int step, const std::string& what, const std::string& why) {
-        fail(step, what, "a step that runs", why);
+    void broken(const ScenarioStep& s, const std::string& why) { fail(s, s.kind, "a step that runs", why); }
+    void compare(const ScenarioStep& s, const std::string& what, const Json& found) {
+        if (s.expect.met(found)) return pass();
+        fail(s, what, s.expect.describe(), found.dump());
     }
 
-    void frames(int count) { host_->engine().runFrames(count, dt_); }
+    void runFrames(int32_t count) { host_->engine().runFrames(count, scenario_.dt); }
     void loadThen(const std::function<void()>& request) {
         request();
-        frames(2);  // the swap ends the first frame; the second is the new scene's first frame
+        runFrames(2);  // the swap ends the first frame; the second is the new scene's first frame
     }
-
-    void step(int n, const std::string& action, const Json& s) {
-        engine::Engine& e = host_->engine();
-        const Json& arg = s[action];
-        std::string err;
-        if (action == "store") {
-            if (!arg.is_object()) return broken(n, action, "an object of keys and integers");
-            for (auto& [k, v] : arg.items()) {
-                if (!v.is_number_integer()) return broken(n, action, "value of " + k + " is not an integer");
-                host_->store().set(k, v.get<int32_t>());
-            }
-        } else if (action == "wipe") {
-            host_->store().deleteAll();
-        } else if (action == "global") {
-            if (!arg.is_object()) return broken(n, action, "an object of globals");
-            for (auto& [k, v] : arg.items())
-                if (!setGlobal(k, v)) return broken(n, action, "no global " + k + " taking " + v.dump());
-        } else if (action == "scene") {
-            if (!arg.is_string() || !e.scenes().exists(arg.get<std::string>()))
-                return broken(n, action, "no scene " + arg.dump());
-            loadThen([&] { e.loadScene(arg.get<std::string>()); });
-        } else if (action == "scene-file" || action == "scene-inline") {
-            Json doc;
-            std::string where = file_;
-            if (action == "scene-file") {
-                std::filesystem::path p = std::filesystem::path(file_).parent_path() / arg.get<std::string>();
-                std::ifstream in(p);
-                if (!in) return broken(n, action, "cannot read " + p.string());
-                try {
-                    doc = Json::parse(in);
-                } catch (const Json::exception& ex) {
-                    return broken(n, action, p.string() + ": " + ex.what());
-                }
-                where = p.string();
-            } else {
-                doc = arg;
-            }
-            std::string name = doc.is_object() ? doc.value("name", std::string("Inline")) : "Inline";
-            host_->content().clearErrors();
-            loadThen([&] {
-                e.loadScene(name, [&, doc, where](engine::Scene& scene) {
-                    return host_->content().buildFromJson(doc, where, scene);
-                });
+    void buildScene(const Json& doc, const std::string& where) {
+        std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string()
+                               ? doc["name"].get<std::string>()
+                               : std::string("Inline");
+        loadThen([&] {
+            host_->engine().loadScene(name, [this, doc, where](engine::Scene& scene) {
+                return host_->content().buildFromJson(doc, where, scene);
             });
-            for (auto& ce : host_->content().errors()) broken(n, action, ce.text());
-        } else if (action == "advance") {
-            if (!arg.is_number() || arg.get<double>() < 0) return broken(n, action, "seconds");
-            frames(static_cast<int>(std::ceil(arg.get<double>() / dt_ - 1e-6)));
-        } else if (action == "frames") {
-            if (!arg.is_number_integer() || arg.get<int>() < 0) return broken(n, action, "a frame count");
-            frames(arg.get<int>());
-        } else if (action == "call") {
-            FieldTarget t = resolveTarget(e, arg.get<std::string>(), err);
-            if (!t.behaviour) return broken(n, action, err);
-            engine::Value v;
-            if (s.contains("args")) {
-                const Json& args = s["args"];
-                if (!args.is_array() || args.size() > 1) return broken(n, action, "zero or one argument");
-                if (args.size() == 1) {
-                    auto conv = toValue(e, args[0], err);
-                    if (!conv) return broken(n, action, err);
-                    v = *conv;
-                }
-            }
-            if (!t.behaviour->type() || !t.behaviour->type()->method(t.member))
-                return broken(n, action, "no method " + t.member);
-            if (!t.behaviour->call(t.member, v)) return broken(n, action, "the call of " + t.member + " failed");
-        } else if (action == "set") {
-            FieldTarget t = resolveTarget(e, arg.get<std::string>(), err);
-            if (!t.behaviour) return broken(n, action, err);
-            if (!s.contains("value")) return broken(n, action, "a value");
-            if (!writeField(e, *t.behaviour, t.member, s["value"], err)) return broken(n, action, err);
-        } else if (action == "hold" || action == "release" || action == "tap" || action == "axis" || action == "key" ||
-                   action == "ads" || action == "platform") {
-            if (!services_->apply(action, s, err)) return broken(n, action, err);
-        } else if (action == "expect") {
-            FieldTarget t = resolveTarget(e, arg.get<std::string>(), err);
-            if (!t.behaviour) return fail(n, arg.get<std::string>(), describe(s), err);
-            auto found = readField(*t.behaviour, t.member, err);
-            if (!found) return fail(n, arg.get<std::string>(), describe(s), err);
-            compare(n, arg.get<std::string>(), s, *found);
-        } else if (action == "expect-store") {
-            std::string key = arg.get<std::string>();
-            if (s.value("absent", false)) {
-                if (host_->store().hasKey(key)) return fail(n, key, "no key", std::to_string(host_->store().get(key)));
-                return pass();
-            }
-            if (!host_->store().hasKey(key) && !s.contains("equals")) return fail(n, key, describe(s), "no key");
-            compare(n, key, s, Json(host_->store().get(key)));
-        } else if (action == "expect-global") {
-            auto g = global(arg.get<std::string>());
-            if (!g) return fail(n, arg.get<std::string>(), describe(s), "no such global");
-            compare(n, arg.get<std::string>(), s, *g);
-        } else if (action == "expect-scene") {
-            const std::string& name = e.activeScene().name();
-            if (name == arg.get<std::string>())
-                pass();
-            else
-                fail(n, "scene", arg.dump(), Json(name).dump());
-        } else if (action == "expect-active") {
-            engine::SceneObject* o = e.activeScene().find(arg.get<std::string>());
-            if (!o) o = e.persistentScene().find(arg.get<std::string>());
-            if (!o) return fail(n, arg.get<std::string>(), "an object", "nothing at that path");
-            compare(n, arg.get<std::string>(), s, Json(o->activeInHierarchy()));
-        } else if (action == "expect-text") {
-            engine::SceneObject* o = e.activeScene().find(arg.get<std::string>());
-            if (!o) o = e.persistentScene().find(arg.get<std::string>());
-            engine::Behaviour* text = nullptr;
-            if (o)
-                for (auto& b : o->behaviours())
-                    if (b->type() && b->type()->isA("Text")) text = b.get();
-            if (!text) return fail(n, arg.get<std::string>(), "a Text", "none there");
-            auto found = readField(*text, "text", err);
-            compare(n, arg.get<std::string>(), s, found ? *found : Json(err));
-        } else if (action == "expect-timescale") {
-            Json want = Json::object({{"equals", arg}});
-            compare(n, "time scale", want, Json(e.time().timeScale()));
-        } else if (action == "expect-log" || action == "expect-no-log") {
-            std::string needle = arg.get<std::string>();
-            bool seen = false;
-            for (const std::string& line : capture_.lines()) seen = seen || line.find(needle) != std::string::npos;
-            if (action == "expect-log") {
-                capture_.clear();
-                if (seen)
-                    pass();
-                else
-                    fail(n, "log", "a line containing " + Json(needle).dump(), "none");
-            } else {
-                if (!seen)
-                    pass();
-                else
-                    fail(n, "log", "no line containing " + Json(needle).dump(), "one");
-            }
-        } else {
-            broken(n, action, "an unknown action");
-        }
+        });
     }
-
-    static std::string describe(const Json& s) {
-        for (const char* k : {"equals", "near", "above", "below"})
-            if (s.contains(k)) return std::string(k == std::string("equals") ? "" : std::string(k) + " ") + s[k].dump();
-        return "a value";
+    engine::SceneObject* find(const std::string& path) {
+        engine::SceneObject* o = host_->engine().activeScene().find(path);
+        return o ? o : host_->engine().persistentScene().find(path);
     }
-
-    void compare(int n, const std::string& what, const Json& s, const Json& found) {
-        bool ok = true;
-        if (s.contains("equals"))
-            ok = jsonEquals(s["equals"], found);
-        else if (s.contains("near"))
-            ok = numbersNear(s["near"], found, s.value("within", 1e-4));
-        else if (s.contains("above"))
-            ok = found.is_number() && found.get<double>() > s["above"].get<double>();
-        else if (s.contains("below"))
-            ok = found.is_number() && found.get<double>() < s["below"].get<double>();
-        else
-            ok = false;
-        if (ok)
-            pass();
-        else
-            fail(n, what, describe(s), found.dump());
+    bool logged(const std::string& needle) const {
+        for (const std::string& line : capture_.lines())
+            if (line.find(needle) != std::string::npos) return true;
+        return false;
     }
 
     static bool setGlobal(const std::string& name, const Json& v) {
         using game::GameManager;
-        if ((name == "Mode" || name == "sceneno") && v.is_number_integer()) {
-            (name == "Mode" ? GameManager::Mode : GameManager::sceneno) = v.get<int32_t>();
+        if (name == "Mode" || name == "sceneno") {
+            auto n = asInt32(v);
+            if (!n) return false;
+            (name == "Mode" ? GameManager::Mode : GameManager::sceneno) = *n;
             return true;
         }
         if ((name == "NextBtn" || name == "sound") && v.is_boolean()) {
@@ -299,38 +242,139 @@ private:
     }
 
     std::string file_;
-    const Json& doc_;
+    const Scenario& scenario_;
     ScenarioTotals& totals_;
     engine::log::Capture capture_;
+    engine::MemoryFileSystem storeFs_;  // the device's storage, kept across restarts
     std::unique_ptr<GameHost> host_;
     std::unique_ptr<ScenarioServices> services_;
-    float dt_;
 };
+
+const std::vector<const char*> kCompare = {"equals", "near", "within", "above", "below"};
+
+const StepKind kKinds[] = {
+    {"store", {}, readStoreValues, &Run::store},
+    {"wipe", {}, readFlag, &Run::wipe},
+    {"global", {}, readObject, &Run::global},
+    {"scene", {}, readText, &Run::scene},
+    {"scene-file", {}, readScenePath, &Run::sceneFile},
+    {"scene-inline", {}, readSceneDocument, &Run::sceneInline},
+    {"advance", {}, readSeconds, &Run::frames},
+    {"frames", {}, readFrames, &Run::frames},
+    {"call", {"args"}, readCall, &Run::call},
+    {"set", {"value"}, readSet, &Run::set},
+    {"hold", {}, readText, &Run::service},
+    {"release", {}, readText, &Run::service},
+    {"tap", {}, readText, &Run::service},
+    {"axis", {"value"}, readAxis, &Run::service},
+    {"key", {}, readText, &Run::service},
+    {"ads", {}, readText, &Run::service},
+    {"platform", {}, readText, &Run::service},
+    {"restart", {}, readFlag, &Run::restart},
+    {"expect", kCompare, readExpectTarget, &Run::expect},
+    {"expect-store", {"equals", "near", "within", "above", "below", "absent"}, readExpectText, &Run::expectStore},
+    {"expect-global", kCompare, readExpectText, &Run::expectGlobal},
+    {"expect-scene", {}, readText, &Run::expectScene},
+    {"expect-active", kCompare, readExpectText, &Run::expectActive},
+    {"expect-text", kCompare, readExpectText, &Run::expectText},
+    {"expect-timescale", {}, readExpectNumber, &Run::expectTimescale},
+    {"expect-log", {}, readText, &Run::expectLog},
+    {"expect-no-log", {}, readText, &Run::expectNoLog},
+};
+
+const StepKind* findKind(const std::string& name) {
+    for (const StepKind& k : kKinds)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+bool parseStep(const Json& s, int index, const ScriptContext& ctx, ScenarioStep& out, std::string& error) {
+    const std::string at = "step " + std::to_string(index);
+    if (!s.is_object()) return error = at + ": expected an object whose key names the action", false;
+    const StepKind* kind = nullptr;
+    for (auto& [key, value] : s.items()) {
+        const StepKind* k = findKind(key);
+        if (!k) continue;
+        if (kind) return error = at + ": one action per step, not " + kind->name + " and " + key, false;
+        kind = k;
+    }
+    if (!kind) return error = at + ": no action (store, scene, advance, call, expect, ...)", false;
+    const std::string where = at + " (" + kind->name + ")";
+    for (auto& [key, value] : s.items()) {
+        if (key == kind->name) continue;
+        bool known = false;
+        for (const char* extra : kind->extras) known = known || key == extra;
+        if (!known) return error = where + ": unknown key " + key.substr(0, 40), false;
+    }
+    out.index = index;
+    out.kind = kind->name;
+    std::string why;
+    if (!kind->read(s, out, ctx, why)) return error = where + ": expected " + why, false;
+    return true;
+}
 
 }  // namespace
 
-void runScenarioFile(const std::string& file, ScenarioTotals& totals) {
-    std::ifstream in(file);
-    if (!in) {
-        ++totals.failed;
-        std::printf("%s: cannot be read\n", file.c_str());
-        return;
+bool parseScenario(const Json& doc, Scenario& out, std::string& error) {
+    if (!doc.is_object()) return error = "a scenario is an object with \"steps\"", false;
+    for (auto& [key, value] : doc.items())
+        if (key != "name" && key != "seed" && key != "dt" && key != "steps")
+            return error = "unknown key " + key.substr(0, 40) + " (name, seed, dt, steps)", false;
+    if (doc.contains("name")) {
+        if (!doc["name"].is_string()) return error = "name: expected a text", false;
+        out.name = doc["name"].get<std::string>();
     }
+    if (doc.contains("seed")) {
+        const Json& seed = doc["seed"];
+        if (!seed.is_number_unsigned() || seed.get<std::uint64_t>() > UINT32_MAX)
+            return error = "seed: expected a whole number from 0 to 4294967295", false;
+        out.seed = static_cast<uint32_t>(seed.get<std::uint64_t>());
+    }
+    if (doc.contains("dt")) {
+        const Json& dt = doc["dt"];
+        if (!dt.is_number() || !(dt.get<double>() >= 0.0001 && dt.get<double>() <= 1))
+            return error = "dt: expected a frame time from 0.0001 to 1", false;
+        out.dt = dt.get<float>();
+    }
+    if (!doc.contains("steps") || !doc["steps"].is_array()) return error = "steps: expected a list of steps", false;
+    ScriptContext ctx{out.dt};
+    int index = 0;
+    for (const Json& s : doc["steps"]) {
+        ScenarioStep step;
+        if (!parseStep(s, ++index, ctx, step, error)) return false;
+        out.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool parseScenarioText(const std::string& text, Scenario& out, std::string& error) {
     Json doc;
-    try {
-        doc = Json::parse(in);
-    } catch (const Json::exception& e) {
+    engine::JsonError e;
+    if (!engine::parseJson(text, doc, e, kScenarioLimits)) return error = "malformed JSON: " + e.text(), false;
+    return parseScenario(doc, out, error);
+}
+
+void runScenarioFile(const std::string& file, ScenarioTotals& totals) {
+    auto refuse = [&](const std::string& why) {
         ++totals.failed;
-        std::printf("%s: malformed JSON: %s\n", file.c_str(), e.what());
-        return;
-    }
-    if (!doc.is_object()) {
-        ++totals.failed;
-        std::printf("%s: a scenario is an object with \"steps\"\n", file.c_str());
-        return;
-    }
+        std::printf("%s: %s\n", file.c_str(), why.c_str());
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return refuse("cannot be read: not a file");
+    if (fs::file_size(file, ec) > kScenarioLimits.maxBytes) return refuse("cannot be read: too large");
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (!in || !(text << in.rdbuf())) return refuse("cannot be read");
+    Scenario scenario;
+    std::string error;
+    if (!parseScenarioText(text.str(), scenario, error)) return refuse(error);
     game::GameManager::resetGlobals();  // every scenario starts as a fresh process would
-    Run(file, doc, totals).run();
+    try {
+        Run(file, scenario, totals).run();
+    } catch (const std::exception& e) {
+        // Nothing a script says may end the whole run; this file stops and the next one runs.
+        refuse(std::string("stopped: ") + e.what());
+    }
 }
 
 int runScenarios(const std::vector<std::string>& files) {

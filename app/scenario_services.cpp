@@ -7,11 +7,8 @@
 
 namespace app {
 
-bool ScenarioServices::apply(const std::string& action, const engine::Json& step, std::string& why) {
-    const engine::Json& arg = step[action];
+bool ScenarioServices::apply(const std::string& action, const std::string& name, float value, std::string& why) {
     if (action == "ads" || action == "platform") {
-        if (!arg.is_string()) return why = "expected a name", false;
-        const std::string name = arg.get<std::string>();
         if (action == "ads") {
             auto policy = engine::parseAdPolicy(name);
             if (!policy) return why = "ads is ready, none, skip or fail, not " + name, false;
@@ -27,8 +24,6 @@ bool ScenarioServices::apply(const std::string& action, const engine::Json& step
     }
     auto* input = engine_.service<engine::Input>();
     if (!input) return why = "no input layer", false;
-    if (!arg.is_string()) return why = "expected a control name", false;
-    const std::string name = arg.get<std::string>();
     if (action == "hold")
         input->setButton(name, true);
     else if (action == "release")
@@ -36,8 +31,7 @@ bool ScenarioServices::apply(const std::string& action, const engine::Json& step
     else if (action == "tap")
         input->tap(name);
     else if (action == "axis") {
-        if (!step.contains("value") || !step["value"].is_number()) return why = "an axis needs a numeric value", false;
-        input->setAxis(name, step["value"].get<float>());
+        input->setAxis(name, value);
     } else if (action == "key") {
         auto key = engine::keyFromName(name);
         if (!key) return why = "no key " + name, false;

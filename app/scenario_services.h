@@ -11,8 +11,9 @@ namespace app {
 class ScenarioServices {
 public:
     explicit ScenarioServices(engine::Engine& engine) : engine_(engine) {}
-    /// Carries out ACTION ("hold", "release", "tap", "axis", "key", "ads", "platform"); false with WHY.
-    bool apply(const std::string& action, const engine::Json& step, std::string& why);
+    /// Carries out ACTION ("hold", "release", "tap", "axis", "key", "ads", "platform") on NAME (an axis also takes
+    /// VALUE, a float); false with WHY.
+    bool apply(const std::string& action, const std::string& name, float value, std::string& why);
 
 private:
     engine::Engine& engine_;

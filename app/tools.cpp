@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/chapter_builder.h"
 #include "app/game_host.h"
 
 namespace app {
@@ -14,9 +15,12 @@ int checkContent() {
     auto sceneErrors = host.content().checkAll();
     errors.insert(errors.end(), sceneErrors.begin(), sceneErrors.end());
     for (auto& e : errors) std::printf("%s\n", e.text().c_str());
-    std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), errors.size(),
-                errors.size() == 1 ? "" : "s");
-    return errors.empty() ? 0 : 1;
+    // A mode scene expanded from a level table must be what the table makes now.
+    const auto stale = staleChapterFiles(host.content().root());
+    for (auto& s : stale) std::printf("%s\n", s.c_str());
+    const size_t total = errors.size() + stale.size();
+    std::printf("%s: %zu error%s\n", host.content().root().string().c_str(), total, total == 1 ? "" : "s");
+    return total == 0 ? 0 : 1;
 }
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "engine/render/gerstner_waves.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine_services.h"
 #include "engine/scene/engine.h"
 #include "game/environment/WaterHeight.h"
-#include "game/environment/gerstner_waves.h"
 #include "game/register_game_types.h"
 
 namespace {
@@ -23,13 +23,12 @@ struct Harbour {
     Harbour() {
         game::registerGameTypes(engine::Registry::global());
         engine::MaterialPtr sea = services.render().materials().create("Sea");
-        namespace waves = game::waves;
-        sea->setVector(waves::kSteepness, {0.6f, 0.5f, 0.4f, 0.3f});
-        sea->setVector(waves::kAmplitude, {0.3f, 0.2f, 0.15f, 0.1f});
-        sea->setVector(waves::kFrequency, {0.5f, 0.8f, 1.3f, 2.1f});
-        sea->setVector(waves::kSpeed, {1.f, 1.2f, 0.8f, 1.5f});
-        sea->setVector(waves::kDirectionAB, {1.f, 0.f, 0.7f, 0.7f});
-        sea->setVector(waves::kDirectionCD, {-0.3f, 1.f, 0.2f, -0.9f});
+        sea->setVector(engine::waves::kSteepness, {0.6f, 0.5f, 0.4f, 0.3f});
+        sea->setVector(engine::waves::kAmplitude, {0.3f, 0.2f, 0.15f, 0.1f});
+        sea->setVector(engine::waves::kFrequency, {0.5f, 0.8f, 1.3f, 2.1f});
+        sea->setVector(engine::waves::kSpeed, {1.f, 1.2f, 0.8f, 1.5f});
+        sea->setVector(engine::waves::kDirectionAB, {1.f, 0.f, 0.7f, 0.7f});
+        sea->setVector(engine::waves::kDirectionCD, {-0.3f, 1.f, 0.2f, -0.9f});
         // A few unrelated properties first, as a real water material has them.
         sea->setColor("_BaseColor", {0.1f, 0.3f, 0.4f, 1.f});
         engine::SceneObject& water = engine.activeScene().createObject("Water");

@@ -4,6 +4,15 @@
 
 namespace engine {
 
+/// Elapsed-time comparisons allow this many seconds, so a behaviour summing float frame times meets a wait of the
+/// same length on the timer queue (sixty float sixtieths fall just short of one second).
+inline constexpr double kElapsedTolerance = 1e-4;
+
+/// True once ELAPSED seconds have reached WAIT, within kElapsedTolerance.
+constexpr bool reached(double elapsed, double wait) {
+    return elapsed + kElapsedTolerance >= wait;
+}
+
 class Time {
 public:
     /// Scaled time of this frame (0 at time scale 0); during physics steps, the fixed step.

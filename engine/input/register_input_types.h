@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// Registers the input module's types (the input layer is a service, so there is nothing yet); idempotent.
+/// Registers the input module's types (the on-screen touch controls); idempotent.
 void registerInputTypes(Registry& registry);
 
 }  // namespace engine

@@ -19,6 +19,10 @@ constexpr float clamp(float v, float lo, float hi) {
 constexpr int32_t clamp(int32_t v, int32_t lo, int32_t hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
+/// V limited to the 32-bit range: stored counts and cash must never wrap round.
+constexpr int32_t clampToInt32(int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v));
+}
 /// V limited to [0, 1].
 constexpr float clamp01(float v) {
     return clamp(v, 0.0f, 1.0f);

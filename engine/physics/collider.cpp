@@ -43,6 +43,10 @@ int32_t Collider::layer() const {
     return object().layer();
 }
 
+ShapeDesc Collider::shape() const {
+    return describeShape(transform().lossyScale());
+}
+
 ShapeDesc Collider::describeShape(Vec3) const {
     return {};
 }

@@ -52,6 +52,8 @@ public:
     int32_t layer() const;
     /// True while the collider is part of a physics world.
     bool inWorld() const { return world_ != nullptr; }
+    /// Its shape as the world builds it, with its object's world scale applied (debug drawing reads it).
+    ShapeDesc shape() const;
 
     static void describe(TypeBuilder<Collider>& type);
 

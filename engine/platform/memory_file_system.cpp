@@ -32,31 +32,33 @@ void MemoryFileSystem::apply(Names& names, const NameChange& change) {
     }
 }
 
-bool MemoryFileSystem::readFile(const std::string& path, std::string& out) {
+bool MemoryFileSystem::readFile(const std::string& path, std::string& out, std::size_t limit) {
     if (!step("readFile " + path)) return false;
     auto it = names_.find(path);
     if (it == names_.end()) {
         lastError_ = "no such file " + path;
         return false;
     }
+    if (it->second->current.size() > limit) {
+        lastError_ = path + " is larger than " + std::to_string(limit) + " bytes";
+        return false;
+    }
     out = it->second->current;
     return true;
 }
 
-bool MemoryFileSystem::writeFile(const std::string& path, const std::string& data) {
-    bool ok = step("writeFile " + path);
-    // A disk that fills up mid-write leaves the file created and partly written.
-    std::string written = ok ? data : data.substr(0, data.size() / 2);
-    auto it = names_.find(path);
-    if (it != names_.end()) {
-        it->second->current = std::move(written);
-    } else {
-        NameChange change{NameChange::Create, parentDirectory(path), path, path, std::make_shared<Inode>()};
-        change.inode->current = std::move(written);
-        apply(names_, change);
-        pending_.push_back(std::move(change));
+FileSystem::Created MemoryFileSystem::createFile(const std::string& path, const std::string& data) {
+    bool ok = step("createFile " + path);
+    if (names_.count(path)) {
+        lastError_ = path + " exists";
+        return ok ? Created::Exists : Created::Failed;
     }
-    return ok;
+    // A disk that fills up mid-write leaves the file created and partly written.
+    NameChange change{NameChange::Create, parentDirectory(path), path, path, std::make_shared<Inode>()};
+    change.inode->current = ok ? data : data.substr(0, data.size() / 2);
+    apply(names_, change);
+    pending_.push_back(std::move(change));
+    return ok ? Created::Yes : Created::Failed;
 }
 
 bool MemoryFileSystem::syncFile(const std::string& path) {
@@ -82,6 +84,15 @@ bool MemoryFileSystem::rename(const std::string& from, const std::string& to) {
     apply(names_, change);
     pending_.push_back(std::move(change));
     return true;
+}
+
+bool MemoryFileSystem::renameNoReplace(const std::string& from, const std::string& to) {
+    if (names_.count(to)) {
+        step("renameNoReplace " + from + " -> " + to);
+        lastError_ = to + " exists";
+        return false;
+    }
+    return rename(from, to);
 }
 
 bool MemoryFileSystem::remove(const std::string& path) {
@@ -110,6 +121,22 @@ bool MemoryFileSystem::syncDir(const std::string& dir) {
     }
     pending_ = std::move(still);
     return true;
+}
+
+std::vector<std::string> MemoryFileSystem::list(const std::string& dir) {
+    const std::string d = dir.empty() ? "." : dir;
+    std::vector<std::string> out;
+    for (auto& [name, inode] : names_)
+        if (parentDirectory(name) == d) out.push_back(name.substr(d == "." ? 0 : d.size() + (d == "/" ? 0 : 1)));
+    return out;
+}
+
+std::shared_ptr<FolderLock> MemoryFileSystem::lockFolder(const std::string& dir, bool& busy) {
+    busy = lockedElsewhere_.count(dir.empty() ? "." : dir) != 0;
+    if (busy) return nullptr;
+    // One process: every store on this file system shares the folder.
+    static const auto held = std::make_shared<FolderLock>();
+    return held;
 }
 
 void MemoryFileSystem::crash() {

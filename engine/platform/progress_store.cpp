@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/platform/saved_file.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr const char* kFormat = "firingpoint-progress";
 constexpr int kVersion = 1;
+// A progress file is one flat object of values; anything far larger or deeper is not one.
+constexpr JsonLimits kLimits{1u << 20, 8};
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     std::array<std::uint32_t, 256> table{};
@@ -147,24 +150,11 @@ Version damaged(std::string problem) {
     return {Version::Damaged, std::move(problem), {}};
 }
 
-Version parse(const std::string& text) {
-    if (text.empty()) return damaged("the file is empty");
+Version readValues(FileSystem& fs, const std::string& path) {
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return damaged("not valid JSON, stops at byte " + std::to_string(e.byte) + " of " +
-                       std::to_string(text.size()));
-    } catch (const nlohmann::json::exception& e) {
-        return damaged(std::string("not valid JSON: ") + e.what());  // a number too large for a double, say
-    }
-    if (!doc.is_object()) return damaged("not a progress file: no JSON object");
-    auto format = doc.find("format");
-    if (format == doc.end() || !format->is_string() || format->get<std::string>() != kFormat)
-        return damaged("not a progress file: wrong or missing \"format\"");
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) return damaged("missing \"version\"");
-    if (*version != kVersion) return damaged("unsupported version " + version->dump());
+    SavedRead read = readSavedJson(fs, path, kFormat, kVersion, kLimits, doc);
+    if (read.status == SavedRead::Missing) return {Version::Missing, {}, {}};
+    if (read.status == SavedRead::Damaged) return damaged(std::move(read.problem));
 
     std::map<std::string, int32_t> values;
     auto plain = doc.find("values");
@@ -190,11 +180,8 @@ Version parse(const std::string& text) {
 }
 
 Version readVersion(FileSystem& fs, const std::string& path) {
-    if (!fs.exists(path)) return {Version::Missing, {}, {}};
-    std::string text;
-    if (!fs.readFile(path, text)) return damaged("cannot be read: " + fs.lastError());
     try {
-        return parse(text);
+        return readValues(fs, path);
     } catch (const std::exception& e) {
         // Whatever the bytes are, loading must end in a decision, not in a crash.
         return damaged(std::string("unreadable: ") + e.what());
@@ -218,13 +205,18 @@ bool ProgressStore::load() {
     dirty_ = false;
     mainTrusted_ = false;
     dropBackup_ = false;
-    const std::string tmp = path_ + ".tmp";
+    savingOff_ = false;
     const std::string bak = path_ + ".bak";
+    const std::string dir = parentDirectory(path_);
 
-    // A leftover temporary file is a write that never finished; the next write recreates it anyway.
-    if (fs_.exists(tmp)) {
-        log::debug("removing the unfinished write {}", tmp);
-        fs_.remove(tmp);
+    bool busy = false;
+    lock_ = fs_.lockFolder(dir, busy);
+    if (busy) {
+        savingOff_ = true;
+        log::warn("another copy of the game is saving in '{}'; this one runs with saving off", dir);
+    } else {
+        // Writes that never finished; whatever they held is older than the file or never confirmed.
+        removeTemporaries(fs_, path_);
     }
 
     Version main = readVersion(fs_, path_);
@@ -246,8 +238,9 @@ bool ProgressStore::load() {
             values_ = std::move(backup.values);
             return true;
         }
-        log::error("progress file '{}' is missing and its backup '{}' is damaged ({}); starting with empty progress",
-                   path_, bak, backup.problem);
+        log::error(
+            "progress file '{}' is missing and its backup '{}' is damaged ({}); {}; starting with empty progress",
+            path_, bak, backup.problem, keepAside({bak}));
         return false;
     }
     if (backup.status == Version::Good) {
@@ -255,9 +248,28 @@ bool ProgressStore::load() {
         values_ = std::move(backup.values);
         return false;
     }
-    log::error("progress file '{}' is damaged ({}) and its backup '{}' is {}; starting with empty progress", path_,
-               main.problem, bak, backup.status == Version::Missing ? "missing" : "damaged (" + backup.problem + ")");
+    std::vector<std::string> aside = {path_};
+    if (backup.status == Version::Damaged) aside.push_back(bak);
+    log::error("progress file '{}' is damaged ({}) and its backup '{}' is {}; {}; starting with empty progress", path_,
+               main.problem, bak, backup.status == Version::Missing ? "missing" : "damaged (" + backup.problem + ")",
+               keepAside(aside));
     return false;
+}
+
+// Nothing saved later may overwrite what the player had: damaged files with no good copy are kept under a new
+// name, and when they cannot be, this run saves nothing.
+std::string ProgressStore::keepAside(const std::vector<std::string>& paths) {
+    if (savingOff_) return "left in place";
+    std::string moved;
+    for (const std::string& p : paths) {
+        std::string to = moveAside(fs_, p);
+        if (to.empty()) {
+            savingOff_ = true;
+            return "it could not be moved aside (" + fs_.lastError() + "), so saving is off for this run";
+        }
+        moved += (moved.empty() ? "moved it to '" : "' and the backup to '") + to;
+    }
+    return moved + "'";
 }
 
 int32_t ProgressStore::get(const std::string& key) const {
@@ -304,16 +316,13 @@ void ProgressStore::changed() {
 // Temporary file, fsync, old file to backup, rename into place, fsync of the directory. Any prefix of these
 // steps that a crash makes durable leaves either the old version as the file or backup, or the new one as the file.
 bool ProgressStore::save() {
-    const std::string tmp = path_ + ".tmp";
+    if (savingOff_) return true;
     const std::string bak = path_ + ".bak";
     const std::string dir = parentDirectory(path_);
-    auto failed = [&](const char* step, bool dropTmp = false) {
-        std::string why = fs_.lastError();  // before the clean-up below replaces it
-        if (dropTmp) fs_.remove(tmp);
+    auto failed = [&](const char* step, const std::string& why) {
+        lastFailure_ = "cannot save progress to '" + path_ + "': " + step + " failed (" + why + ")";
         // Coalescing retries every frame; one line per run of failures is enough.
-        if (!failureLogged_)
-            log::error("cannot save progress to '{}': {} failed ({}); the values stay in memory for the next try",
-                       path_, step, why);
+        if (!failureLogged_) log::error("{}; the values stay in memory for the next try", lastFailure_);
         failureLogged_ = true;
         return false;
     };
@@ -322,25 +331,31 @@ bool ProgressStore::save() {
     try {
         data = serialize(values_);
     } catch (const std::exception& e) {
-        log::error("cannot save progress to '{}': {}", path_, e.what());
-        return false;
+        return failed("writing the values", e.what());
     }
+    if (data.size() > kLimits.maxBytes) return failed("writing the values", "more than the file may hold");
 
     if (dropBackup_) {
-        if (!fs_.remove(bak)) return failed("removing the old backup");
-        if (!fs_.syncDir(dir)) return failed("syncing the directory");
+        if (!fs_.remove(bak)) return failed("removing the old backup", fs_.lastError());
+        if (!fs_.syncDir(dir)) return failed("syncing the directory", fs_.lastError());
         dropBackup_ = false;
     }
-    if (!fs_.writeFile(tmp, data)) return failed("writing the temporary file", true);
-    if (!fs_.syncFile(tmp)) return failed("syncing the temporary file", true);
+    std::string why;
+    const std::string tmp = writeTemporary(fs_, path_, data, why);
+    if (tmp.empty()) return failed("writing the temporary file", why);
     if (mainTrusted_) {
         // If this fails the older backup simply stays; the new file can still go in place.
         mainTrusted_ = false;
         fs_.rename(path_, bak);
     }
-    if (!fs_.rename(tmp, path_)) return failed("moving the new file into place", true);
+    if (!fs_.rename(tmp, path_)) {
+        why = fs_.lastError();
+        fs_.remove(tmp);
+        return failed("moving the new file into place", why);
+    }
     mainTrusted_ = true;
-    if (!fs_.syncDir(dir)) return failed("syncing the directory");
+    if (!fs_.syncDir(dir)) return failed("syncing the directory", fs_.lastError());
+    lastFailure_.clear();
     if (failureLogged_) {
         log::info("progress saved to '{}' again", path_);
         failureLogged_ = false;

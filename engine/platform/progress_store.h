@@ -5,12 +5,15 @@
 // Keys that are not valid UTF-8 (JSON cannot hold them) go, hex-encoded, under "hexKeys" instead of "values".
 // The checksum is the CRC-32 (lowercase hex) of the canonical text "firingpoint-progress\n1\n" followed by one
 // "<byte length of key>:<key bytes>=<decimal value>\n" per entry in key order, so it does not depend on how the
-// JSON happens to be laid out. PATH.bak holds the version before the current one, PATH.tmp is a write in progress.
+// JSON happens to be laid out. PATH.bak holds the version before the current one, PATH.tmp-<pid>-<n> is a write in
+// progress, PATH.damaged-<time> a damaged file that had no good copy, kept for the player. While a store is loaded
+// it holds its folder's lock; a second copy of the game finds it taken and runs with saving off.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/file_system.h"
 
@@ -26,7 +29,8 @@ public:
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
-    /// Reads the file (or its backup when it is damaged); false when something damaged was found, after one log line.
+    /// Takes the folder's lock and reads the file (or its backup when it is damaged); false when something damaged was
+    /// found, after one log line that says where it went.
     bool load();
     /// The value of KEY, 0 when absent.
     int32_t get(const std::string& key) const;
@@ -42,6 +46,11 @@ public:
     bool flush();
     /// True when there are changes not yet written.
     bool dirty() const { return dirty_; }
+    /// Why the last write failed ("cannot save progress to …"); empty once one succeeds.
+    const std::string& lastFailure() const { return lastFailure_; }
+    /// False when this run keeps its changes in memory only: another copy holds the folder, or a damaged file
+    /// could not be moved out of the way.
+    bool saving() const { return !savingOff_; }
     /// The file the store lives in.
     const std::string& path() const { return path_; }
     /// Every value, by key.
@@ -52,6 +61,7 @@ public:
 private:
     void changed();
     bool save();
+    std::string keepAside(const std::vector<std::string>& paths);
 
     std::string path_;
     FileSystem& fs_;
@@ -61,6 +71,9 @@ private:
     bool mainTrusted_ = false;    // PATH holds a verified version, so it may become the backup
     bool dropBackup_ = false;     // after deleteAll: remove PATH.bak before the next write
     bool failureLogged_ = false;  // one error per run of failed writes, not one per frame
+    bool savingOff_ = false;
+    std::string lastFailure_;
+    std::shared_ptr<FolderLock> lock_;
 };
 
 /// SDL's per-user data directory for the game plus "progress.json"; the current directory (with a warning) when SDL has

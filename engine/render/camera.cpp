@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -29,7 +30,16 @@ Vec2 Camera::screenSize() const {
     return cameras ? cameras->screenSize() : Cameras::kDefaultScreen;
 }
 
+Vec4 Camera::pixelRect() const {
+    const Vec2 s = screenSize();
+    const float x0 = clamp01(viewportRect.x), y0 = clamp01(viewportRect.y);
+    const float x1 = clamp01(viewportRect.x + viewportRect.z), y1 = clamp01(viewportRect.y + viewportRect.w);
+    return {x0 * s.x, y0 * s.y, std::max(x1 - x0, 0.f) * s.x, std::max(y1 - y0, 0.f) * s.y};
+}
+
 float Camera::aspect() const {
+    const Vec4 r = pixelRect();
+    if (r.z > 0.f && r.w > 0.f) return r.z / r.w;
     const Vec2 s = screenSize();
     return s.x / s.y;
 }
@@ -59,14 +69,15 @@ Vec3 Camera::worldToViewportPoint(Vec3 world) const {
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     const Vec3 v = worldToViewportPoint(world);
-    const Vec2 s = screenSize();
-    return {v.x * s.x, v.y * s.y, v.z};
+    const Vec4 r = pixelRect();
+    return {r.x + v.x * r.z, r.y + v.y * r.w, v.z};
 }
 
 ScreenRay Camera::screenPointToRay(Vec2 screen) const {
-    const Vec2 s = screenSize();
+    const Vec4 px = pixelRect();
+    const float u = px.z > 0.f ? (screen.x - px.x) / px.z : 0.5f, v = px.w > 0.f ? (screen.y - px.y) / px.w : 0.5f;
     const float tanHalf = std::tan(0.5f * usableFieldOfView() * kDeg2Rad);
-    const Vec3 local{(screen.x / s.x * 2.f - 1.f) * tanHalf * aspect(), (screen.y / s.y * 2.f - 1.f) * tanHalf, 1.f};
+    const Vec3 local{(u * 2.f - 1.f) * tanHalf * aspect(), (v * 2.f - 1.f) * tanHalf, 1.f};
     const Quat r = transform().rotation();
     return {transform().position() + r * (local * nearClip), normalized(r * local)};
 }
@@ -78,7 +89,8 @@ void Camera::describe(TypeBuilder<Camera>& type) {
         .field("priority", &Camera::priority)
         .field("clearMode", &Camera::clearMode)
         .field("clearColour", &Camera::clearColour)
-        .field("cullingMask", &Camera::cullingMask);
+        .field("cullingMask", &Camera::cullingMask)
+        .field("viewportRect", &Camera::viewportRect);
 }
 
 }  // namespace engine

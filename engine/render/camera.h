@@ -31,15 +31,19 @@ public:
     float priority = 0.f;  // higher draws later; the highest is the view
     CameraClear clearMode = CameraClear::Sky;
     Color clearColour{0.19f, 0.3f, 0.47f, 1.f};
-    int32_t cullingMask = -1;  // one bit per layer drawn
+    int32_t cullingMask = -1;               // one bit per layer drawn
+    Vec4 viewportRect{0.f, 0.f, 1.f, 1.f};  // x, y, width, height of the part of the screen it draws to, 0..1
 
-    /// Width over height of the screen it draws to.
+    /// Width over height of the part of the screen it draws to.
     float aspect() const;
+    /// Its viewport rectangle in pixels (x, y from the bottom left, width, height), limited to the screen.
+    Vec4 pixelRect() const;
     /// The screen size in pixels (the Cameras service's, or 1280×720 without one).
     Vec2 screenSize() const;
-    /// WORLD in viewport units: x, y in 0..1 from the bottom left when visible, z the distance along the view.
+    /// WORLD in viewport units: x, y in 0..1 across its viewport from the bottom left when visible, z the
+    /// distance along the view.
     Vec3 worldToViewportPoint(Vec3 world) const;
-    /// WORLD in pixels from the bottom left, z the distance along the view (negative behind the camera).
+    /// WORLD in screen pixels from the bottom left, z the distance along the view (negative behind the camera).
     Vec3 worldToScreenPoint(Vec3 world) const;
     /// The ray from the near plane through SCREEN (pixels from the bottom left).
     ScreenRay screenPointToRay(Vec2 screen) const;
@@ -54,10 +58,12 @@ public:
 
     static void describe(TypeBuilder<Camera>& type);
 
+    /// The field of view it draws with: fieldOfView when usable, else 60 (logged once per bad value).
+    float usableFieldOfView() const;
+
 private:
     void onEnable() override;
     void onDisable() override;
-    float usableFieldOfView() const;
 
     uint64_t sequence_;
     mutable float reportedFov_ = 0.f;  // the bad value last logged, so a bad field logs once

@@ -142,7 +142,8 @@ void sphereRows(Builder& b, int segments, int rows, auto rowAt) {
     std::vector<uint32_t> starts;
     starts.reserve(rows + 1);
     for (int r = 0; r <= rows; ++r) {
-        auto [y, radius, v, normalY] = rowAt(r);
+        auto [y, radius, v, rowNormalY] = rowAt(r);
+        const float normalY = rowNormalY;  // a lambda may not capture a structured binding before clang 16
         starts.push_back(ring(b, segments, y, radius, v, [&](Vec3 dir) {
             const float s = std::sqrt(std::max(0.f, 1.f - normalY * normalY));
             return Vec3{dir.x * s, normalY, dir.z * s};
@@ -256,6 +257,28 @@ Mesh makePlane(int divisions) {
     return b.finish();
 }
 
+Mesh makeSeaGrid(int divisions) {
+    divisions = std::max(divisions, 2);
+    Builder b("seagrid");
+    const int n = divisions + 1;
+    // Cubic spacing: cells are small at the middle, where the viewer stands, and grow towards the edge, which
+    // the fog hides.
+    auto place = [&](int i) {
+        const float u = static_cast<float>(i) / divisions * 2.f - 1.f;
+        return 5.f * (0.1f * u + 0.9f * u * u * u);
+    };
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            b.vertex({place(x), 0.f, place(z)}, Vec3::up(),
+                     {static_cast<float>(x) / divisions, static_cast<float>(z) / divisions});
+    for (int z = 0; z < divisions; ++z)
+        for (int x = 0; x < divisions; ++x) {
+            const uint32_t a = static_cast<uint32_t>(z * n + x);
+            b.quad(a, a + 1, a + 1 + n, a + n);
+        }
+    return b.finish();
+}
+
 Mesh makeQuad() {
     Builder b("quad");
     const Vec3 n = Vec3::back();
@@ -293,6 +316,7 @@ std::optional<Mesh> makePrimitive(std::string_view name) {
     if (name == "lowcylinder") return renamed(makeCylinder(8), name);
     if (name == "lowcone") return renamed(makeCone(8), name);
     if (name == "grid") return renamed(makePlane(64), name);
+    if (name == "seagrid") return makeSeaGrid(128);
     return std::nullopt;
 }
 

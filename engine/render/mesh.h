@@ -64,10 +64,13 @@ Mesh makeCapsule(int segments = 24, int rings = 8);
 Mesh makeCone(int segments = 24);
 /// A 10×10 ground plane in x and z facing up, split into DIVISIONS × DIVISIONS squares.
 Mesh makePlane(int divisions = 10);
+/// A 10×10 plane like makePlane, its DIVISIONS × DIVISIONS cells small in the middle and growing towards the
+/// edges: a sea that is fine where it is watched from and coarse where fog hides it.
+Mesh makeSeaGrid(int divisions = 128);
 /// A 1×1 square in x and y facing −z (towards a camera looking along +z).
 Mesh makeQuad();
 /// The primitive named NAME ("box", "sphere", "cylinder", "capsule", "cone", "plane", "quad"; the coarse
-/// "lowsphere", "lowcylinder", "lowcone"; "grid", a plane of 64 × 64 squares), or nothing.
+/// "lowsphere", "lowcylinder", "lowcone"; "grid", a plane of 64 × 64 squares; "seagrid"), or nothing.
 std::optional<Mesh> makePrimitive(std::string_view name);
 /// The names makePrimitive knows.
 std::span<const std::string_view> primitiveNames();

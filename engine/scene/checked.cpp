@@ -1,7 +1,9 @@
 #include "engine/scene/checked.h"
 
+#include <climits>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
@@ -11,8 +13,27 @@ namespace {
 
 using Key = std::pair<uint32_t, uint32_t>;  // the behaviour's handle: slot and generation
 
-std::map<Key, std::set<std::string, std::less<>>>& reported() {
-    static std::map<Key, std::set<std::string, std::less<>>> table;
+// One fault: a field, and the entry of a list field (kWhole for the field itself).
+struct Fault {
+    std::string field;
+    int64_t index;
+};
+struct FaultOrder {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return std::tie(a.field, a.index) < std::tie(b.field, b.index);
+    }
+};
+struct FaultView {
+    std::string_view field;
+    int64_t index;
+};
+
+constexpr int64_t kWhole = INT64_MIN;
+
+std::map<Key, std::set<Fault, FaultOrder>>& reported() {
+    static std::map<Key, std::set<Fault, FaultOrder>> table;
     return table;
 }
 
@@ -23,8 +44,17 @@ void pruneDead() {
         it = Object::lookup(it->first.first, it->first.second) ? std::next(it) : table.erase(it);
 }
 
-bool shouldLog(const Behaviour& owner, std::string_view field, Report how) {
-    return how == Report::always || firstReport(owner, field);
+bool firstFault(const Behaviour& owner, std::string_view field, int64_t index) {
+    auto& table = reported();
+    if (table.size() > 256) pruneDead();
+    auto& faults = table[{owner.slot(), owner.generation()}];
+    if (faults.contains(FaultView{field, index})) return false;
+    faults.insert(Fault{std::string(field), index});
+    return true;
+}
+
+bool shouldLog(const Behaviour& owner, std::string_view field, Report how, int64_t index = kWhole) {
+    return how == Report::always || firstFault(owner, field, index);
 }
 
 }  // namespace
@@ -35,17 +65,22 @@ std::string who(const Behaviour& b) {
     return name;
 }
 
+std::string_view fieldName(const Behaviour& owner, const void* member) {
+    const TypeInfo* type = owner.type();
+    if (type && type->self) {
+        void* self = type->self(const_cast<Behaviour*>(&owner));
+        for (const FieldInfo& f : type->fields)
+            if (f.access(self) == member) return f.name;
+    }
+    return "a field";
+}
+
 bool firstReport(const Behaviour& owner, std::string_view field) {
-    auto& table = reported();
-    if (table.size() > 256) pruneDead();
-    auto& fields = table[{owner.slot(), owner.generation()}];
-    if (fields.contains(field)) return false;
-    fields.emplace(field);
-    return true;
+    return firstFault(owner, field, kWhole);
 }
 
 void reportOutside(const Behaviour& owner, std::string_view field, int64_t index, size_t size, Report how) {
-    if (!shouldLog(owner, field, how)) return;
+    if (!shouldLog(owner, field, how, index)) return;
     log::error("{}: {}[{}] is outside the list ({} entries); step skipped", who(owner), field, index, size);
 }
 
@@ -55,13 +90,18 @@ void reportEmpty(const Behaviour& owner, std::string_view field, Report how) {
 }
 
 void reportEmpty(const Behaviour& owner, std::string_view field, int64_t index, Report how) {
-    if (!shouldLog(owner, field, how)) return;
+    if (!shouldLog(owner, field, how, index)) return;
     log::error("{}: {}[{}] is not set; step skipped", who(owner), field, index);
 }
 
 void reportMissing(const Behaviour& owner, std::string_view field, std::string_view what, Report how) {
     if (!shouldLog(owner, field, how)) return;
     log::error("{}: {} has no {}; step skipped", who(owner), field, what);
+}
+
+void reportLacking(const Behaviour& owner, std::string_view what, Report how) {
+    if (!shouldLog(owner, what, how)) return;
+    log::error("{}: has no {}; step skipped", who(owner), what);
 }
 
 }  // namespace engine::checked

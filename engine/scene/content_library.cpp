@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 
@@ -40,9 +41,16 @@ struct ContentLibrary::Build {
 
 namespace {
 
-int lineOf(const std::string& text, size_t byte) {
-    if (byte > text.size()) byte = text.size();
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte), '\n'));
+// Scenes and prefabs are a few objects deep; far deeper is a broken or hostile file, and every level costs stack.
+constexpr JsonLimits kContentLimits{8u << 20, 64};
+constexpr JsonLimits kBuildListLimits{1u << 20, 4};
+constexpr int kMaxObjectDepth = 100;  // across prefab instances inside one another
+constexpr size_t kMaxPrefabChain = 16;
+
+std::string chainText(const std::vector<std::string>& chain, const std::string& last) {
+    std::string out;
+    for (const std::string& name : chain) out += name + " -> ";
+    return out + last;
 }
 
 const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
@@ -113,45 +121,62 @@ void ContentLibrary::error(const std::string& file, const std::string& object, c
     errors_.push_back({file, object, field, line, msg});
 }
 
-bool readJsonFile(const fs::path& path, Json& out, std::vector<ContentError>& errors) {
+bool readJsonFile(const fs::path& path, Json& out, std::vector<ContentError>& errors, const JsonLimits& limits) {
+    auto fail = [&](std::string msg, int line = 0) {
+        errors.push_back({path.string(), "", "", line, std::move(msg)});
+        return false;
+    };
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    if (fs::is_directory(status)) return fail("is a directory, not a file");
+    if (!fs::is_regular_file(status)) return fail("cannot be read");
+    if (fs::file_size(path, ec) > limits.maxBytes)
+        return fail("larger than " + std::to_string(limits.maxBytes) + " bytes");
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path.string(), "", "", 0, "cannot be read"});
-        return false;
-    }
     std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        errors.push_back({path.string(), "", "", lineOf(text, e.byte), std::string("malformed JSON: ") + e.what()});
-        return false;
-    } catch (const Json::exception& e) {
-        errors.push_back({path.string(), "", "", 0, std::string("malformed JSON: ") + e.what()});
-        return false;
-    }
+    if (!in || !(ss << in.rdbuf())) return fail("cannot be read");
+    JsonError e;
+    if (parseJson(ss.str(), out, e, limits)) return true;
+    return fail("malformed JSON: " + e.message, e.line);
 }
 
-bool ContentLibrary::readFile(const fs::path& path, Json& out) {
-    return readJsonFile(path, out, errors_);
+bool ContentLibrary::readFile(const fs::path& path, Json& out, const JsonLimits& limits) {
+    return readJsonFile(path, out, errors_, limits);
+}
+
+bool ContentLibrary::readDocument(const fs::path& path, Json& out) {
+    return readFile(path, out, kContentLimits);
+}
+
+bool ContentLibrary::parse(const std::string& text, const std::string& file, Json& out, const JsonLimits& limits) {
+    JsonError e;
+    if (parseJson(text, out, e, limits)) return true;
+    error(file, "", "", "malformed JSON: " + e.message, e.line);
+    return false;
 }
 
 bool ContentLibrary::loadBuildList() {
     Json doc;
     fs::path file = root_ / "build.json";
-    if (!readFile(file, doc)) return false;
+    return readFile(file, doc, kBuildListLimits) && readBuildList(doc, file.string());
+}
+
+bool ContentLibrary::loadBuildListFromText(const std::string& text, const std::string& file) {
+    Json doc;
+    return parse(text, file, doc, kBuildListLimits) && readBuildList(doc, file);
+}
+
+bool ContentLibrary::readBuildList(const Json& doc, const std::string& file) {
     const Json* scenes = doc.is_object() && doc.contains("scenes") ? &doc["scenes"] : &doc;
     if (!scenes->is_array()) {
-        error(file.string(), "", "scenes", "expected a list of scene names");
+        error(file, "", "scenes", "expected a list of scene names");
         return false;
     }
     std::vector<std::string> names;
     for (size_t i = 0; i < scenes->size(); ++i) {
         const Json& n = (*scenes)[i];
-        if (!n.is_string()) {
-            error(file.string(), "", "scenes[" + std::to_string(i) + "]", "expected a scene name");
+        if (!n.is_string() || n.get<std::string>().empty()) {
+            error(file, "", "scenes[" + std::to_string(i) + "]", "expected a scene name");
             return false;
         }
         names.push_back(n.get<std::string>());
@@ -170,21 +195,14 @@ bool ContentLibrary::build(const std::string& name, Scene& scene) {
     size_t before = errors_.size();
     fs::path file = root_ / "scenes" / (name + ".json");
     Json doc;
-    bool ok = readFile(file, doc) && buildFromJson(doc, file.string(), scene);
+    bool ok = readFile(file, doc, kContentLimits) && buildFromJson(doc, file.string(), scene);
     for (size_t i = before; i < errors_.size(); ++i) log::error("{}", errors_[i].text());
     return ok;
 }
 
 bool ContentLibrary::buildFromText(const std::string& text, const std::string& file, Scene& scene) {
-    try {
-        return buildFromJson(Json::parse(text), file, scene);
-    } catch (const Json::parse_error& e) {
-        error(file, "", "", std::string("malformed JSON: ") + e.what(), lineOf(text, e.byte));
-        return false;
-    } catch (const Json::exception& e) {
-        error(file, "", "", std::string("malformed JSON: ") + e.what());
-        return false;
-    }
+    Json doc;
+    return parse(text, file, doc, kContentLimits) && buildFromJson(doc, file, scene);
 }
 
 bool ContentLibrary::buildFromJson(const Json& doc, const std::string& file, Scene& scene) {
@@ -253,6 +271,15 @@ SceneObject* ContentLibrary::createObject(Build& b, const Json& def, SceneObject
         error(file, parentPath, "", "an object definition must be a JSON object");
         return nullptr;
     }
+    if (objectDepth_ >= kMaxObjectDepth) {
+        error(file, parentPath, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(++d) {}
+        ~Deeper() { --depth; }
+    } deeper(objectDepth_);
     if (def.contains("prefab")) {
         SceneObject* out = nullptr;
         createFromPrefab(b, def, parent, parentPath, out);
@@ -318,18 +345,24 @@ bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* pa
         return false;
     }
     std::string name = prefabName.get<std::string>();
-    if (loadingPrefabs_.count(name)) {
-        error(file, where, "prefab", "prefab " + name + " contains itself");
+    if (std::find(instancing_.begin(), instancing_.end(), name) != instancing_.end()) {
+        error(file, where, "prefab", "prefab " + name + " contains itself (" + chainText(instancing_, name) + ")");
+        return false;
+    }
+    if (instancing_.size() + loading_.size() >= kMaxPrefabChain) {
+        error(
+            file, where, "prefab",
+            "prefabs nest deeper than " + std::to_string(kMaxPrefabChain) + " (" + chainText(instancing_, name) + ")");
         return false;
     }
     fs::path prefabFile = root_ / "prefabs" / (name + ".json");
     std::error_code ec;
-    if (!fs::is_regular_file(prefabFile, ec)) {
+    if (!fs::exists(prefabFile, ec)) {
         error(file, where, "prefab", "no prefab " + name + " (" + prefabFile.string() + ")");
         return false;
     }
     Json body;
-    if (!readFile(prefabFile, body)) return false;
+    if (!readFile(prefabFile, body, kContentLimits)) return false;
     if (!body.is_object()) {
         error(prefabFile.string(), "", "", "a prefab file is one object definition");
         return false;
@@ -347,7 +380,7 @@ bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* pa
     merged.erase("children");
     merged.erase("components");
 
-    loadingPrefabs_.insert(name);
+    instancing_.push_back(name);
     SceneObject* outerRoot = b.relativeRoot;
     std::string outerFile = b.relativeFile;
     b.relativeFile = prefabFile.string();
@@ -363,7 +396,7 @@ bool ContentLibrary::createFromPrefab(Build& b, const Json& def, SceneObject* pa
     }
     b.relativeRoot = outerRoot;
     b.relativeFile = outerFile;
-    loadingPrefabs_.erase(name);
+    instancing_.pop_back();
     if (out && def.contains("overrides")) applyOverrides(b, def["overrides"], *out, file, isFileRoot ? out : outerRoot);
     if (out && def.contains("children")) {
         if (!def["children"].is_array())
@@ -471,11 +504,7 @@ void ContentLibrary::resolve(Build& b) {
         ctx.where = p.fieldName;
         SceneObject* relative = p.relativeRoot;
         ctx.resolve = [&](const std::string& text, std::string& err) -> Object* {
-            if (text.rfind("prefab:", 0) == 0) {
-                SceneObject* t = prefab(text.substr(7));
-                if (!t) err = "no prefab " + text.substr(7);
-                return t;
-            }
+            if (text.rfind("prefab:", 0) == 0) return loadPrefab(text.substr(7), err);
             if (relative && text.rfind('@', 0) == 0) {
                 // Inside a prefab, paths start at the instance's root ("@" is the root itself).
                 std::string rest = text.substr(1), typeName;
@@ -499,17 +528,42 @@ void ContentLibrary::resolve(Build& b) {
 }
 
 SceneObject* ContentLibrary::prefab(const std::string& name) {
+    size_t before = errors_.size();
+    std::string err;
+    SceneObject* out = loadPrefab(name, err);
+    if (!out && errors_.size() == before) error(root_.string(), "", "", err);
+    for (size_t i = before; i < errors_.size(); ++i) log::error("{}", errors_[i].text());
+    return out;
+}
+
+// A prefab's references are resolved while it loads, so a template that refers to itself, directly or through
+// others, would load for ever: LOADING_ holds the chain, and meeting a name on it again is an error.
+SceneObject* ContentLibrary::loadPrefab(const std::string& name, std::string& err) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
-    Json def = Json::object({{"prefab", name}});
-    Build b{(root_ / "prefabs" / (name + ".json")).string(), engine_.templateScene(), {}, nullptr, {}};
+    if (failedPrefabs_.count(name)) return err = "prefab " + name + " has errors", nullptr;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return err = "expected a prefab name after prefab:", nullptr;
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
+        return err = "prefab " + name + " contains itself (" + chainText(loading_, name) + ")", nullptr;
+    if (loading_.size() + instancing_.size() >= kMaxPrefabChain)
+        return err = "prefabs nest deeper than " + std::to_string(kMaxPrefabChain) + " (" + chainText(loading_, name) +
+                     ")",
+               nullptr;
+    fs::path file = root_ / "prefabs" / (name + ".json");
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return err = "no prefab " + name + " (" + file.string() + ")", nullptr;
+
+    Build b{file.string(), engine_.templateScene(), {}, nullptr, {}};
     size_t before = errors_.size();
     SceneObject* out = nullptr;
-    createFromPrefab(b, def, nullptr, "", out);
+    loading_.push_back(name);
+    createFromPrefab(b, Json::object({{"prefab", name}}), nullptr, "", out);
     resolve(b);
+    loading_.pop_back();
     if (errors_.size() != before) {
-        for (size_t i = before; i < errors_.size(); ++i) log::error("{}", errors_[i].text());
         if (out) engine_.destroy(*out);
-        return nullptr;
+        failedPrefabs_.insert(name);  // its errors are reported once, against its own file
+        return err = "prefab " + name + " has errors", nullptr;
     }
     prefabs_[name] = out;
     return out;
@@ -559,6 +613,7 @@ void ContentLibrary::checkAssets(const std::string& file, const SceneObject& obj
 
 std::vector<ContentError> ContentLibrary::checkAll() {
     errors_.clear();
+    failedPrefabs_.clear();
     loadBuildList();
     std::error_code ec;
     for (const char* folder : {"scenes", "prefabs"}) {
@@ -572,12 +627,14 @@ std::vector<ContentError> ContentLibrary::checkAll() {
             Scene scratch(engine_, f.stem().string(), -1);
             if (std::string(folder) == "scenes") {
                 Json doc;
-                if (readFile(f, doc)) buildFromJson(doc, f.string(), scratch);
-            } else {
+                if (readFile(f, doc, kContentLimits)) buildFromJson(doc, f.string(), scratch);
+            } else if (!failedPrefabs_.count(f.stem().string())) {  // else its errors are listed already
                 Build b{f.string(), scratch, {}, nullptr, {}};
                 SceneObject* out = nullptr;
+                loading_.push_back(f.stem().string());
                 createFromPrefab(b, Json::object({{"prefab", f.stem().string()}}), nullptr, "", out);
                 resolve(b);
+                loading_.pop_back();
             }
             if (assetCheck_)
                 for (const SceneObject* root : scratch.roots()) checkAssets(f.string(), *root);

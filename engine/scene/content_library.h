@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json_text.h"
 #include "engine/scene/field_json.h"
 #include "engine/scene/scene_manager.h"
 
@@ -30,8 +31,10 @@ struct ContentError {
     std::string text() const;
 };
 
-/// Reads and parses the JSON file PATH into OUT; false with one error (the line, when malformed) added to ERRORS.
-bool readJsonFile(const std::filesystem::path& path, Json& out, std::vector<ContentError>& errors);
+/// Reads and parses the JSON file PATH within LIMITS into OUT; false with one error (the line, when malformed)
+/// added to ERRORS.
+bool readJsonFile(const std::filesystem::path& path, Json& out, std::vector<ContentError>& errors,
+                  const JsonLimits& limits = {});
 
 /// The content folder: content/build.json, scenes/*.json, prefabs/*.json.
 class ContentLibrary : public SceneSource {
@@ -40,14 +43,18 @@ public:
 
     /// Reads build.json into the engine's build list; false (errors kept) when it is missing or malformed.
     bool loadBuildList();
+    /// The same from TEXT, named FILE in messages.
+    bool loadBuildListFromText(const std::string& text, const std::string& file);
     bool has(const std::string& name) const override;
     bool build(const std::string& name, Scene& scene) override;
 
     /// Fills SCENE from the JSON document DOC read from FILE; every error is added to ERRORS.
     bool buildFromJson(const Json& doc, const std::string& file, Scene& scene);
+    /// Reads the scene or prefab file PATH into OUT within the limits of content files; false with errors kept.
+    bool readDocument(const std::filesystem::path& path, Json& out);
     /// Parses TEXT (named FILE in messages) and fills SCENE.
     bool buildFromText(const std::string& text, const std::string& file, Scene& scene);
-    /// The root of prefab NAME in the engine's template scene, loading it on first use; null with errors.
+    /// The root of prefab NAME in the engine's template scene, loading it on first use; null with errors (logged).
     SceneObject* prefab(const std::string& name);
     /// Loads every scene and prefab file without keeping them; the errors found.
     std::vector<ContentError> checkAll();
@@ -65,7 +72,10 @@ public:
 private:
     struct Pending;
     struct Build;
-    bool readFile(const std::filesystem::path& path, Json& out);
+    bool readFile(const std::filesystem::path& path, Json& out, const JsonLimits& limits);
+    bool parse(const std::string& text, const std::string& file, Json& out, const JsonLimits& limits);
+    bool readBuildList(const Json& doc, const std::string& file);
+    SceneObject* loadPrefab(const std::string& name, std::string& err);
     SceneObject* createObject(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath);
     bool createFromPrefab(Build& b, const Json& def, SceneObject* parent, const std::string& parentPath,
                           SceneObject*& out);
@@ -85,7 +95,10 @@ private:
     Engine& engine_;
     std::filesystem::path root_;
     std::map<std::string, SceneObject*> prefabs_;
-    std::set<std::string> loadingPrefabs_;  // for cycle detection
+    std::set<std::string> failedPrefabs_;
+    std::vector<std::string> loading_;     // prefabs being loaded for a reference, outermost first
+    std::vector<std::string> instancing_;  // prefab instances being built inside one another
+    int objectDepth_ = 0;
     std::vector<ContentError> errors_;
     AssetCheck assetCheck_;
 };

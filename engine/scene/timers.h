@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
@@ -28,13 +29,13 @@ class TimerQueue {
 public:
     /// Adds an entry; its sequence number keeps equal due times in scheduling order.
     void push(TimerEntry entry);
-    /// Pops every entry due at NOW that was scheduled before this pass began (or re-armed by it), in (due, sequence)
-    /// order.
+    /// Pops every entry due at NOW (within kElapsedTolerance) that was scheduled before this pass began (or re-armed by
+    /// it), in (due, sequence) order.
     template <typename Handler>
     void runDue(double now, Handler&& handle) {
         const uint64_t limit = nextSequence_;
         std::vector<TimerEntry> later;
-        while (!heap_.empty() && heap_.front().due <= now) {
+        while (!heap_.empty() && reached(now, heap_.front().due)) {
             std::pop_heap(heap_.begin(), heap_.end(), Later{});
             TimerEntry e = heap_.back();
             heap_.pop_back();

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-#include "game/ads/ads_links.h"
+#include "game/checked.h"
 
 namespace game {
 namespace {
@@ -58,7 +58,7 @@ engine::Routine AdCalls::InitNetworkB() {
 engine::Routine AdCalls::inactive(float duration) {
     co_await engine::wait(duration);
     if (!noVideo) {
-        engine::log::error("{}: noVideo is not set; nothing to hide", ads::who(*this));
+        engine::log::error("{}: noVideo is not set; nothing to hide", checked::who(*this));
         co_return;
     }
     noVideo->setActive(false);

@@ -2,7 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-#include "game/ads/ads_links.h"
+#include "game/checked.h"
+#include "game/frontend/InventorySystem.h"
+#include "game/frontend/MainMenus.h"
+#include "game/frontend/video_reward.h"
 
 namespace game {
 namespace {
@@ -70,10 +73,10 @@ void AdMediator::onCreate() {
 
 // Runs for the first mediator only: a later one is already being removed and never starts.
 void AdMediator::onStart() {
-    if (AdNetworkA* a = networkA("initialisation"); a && ads::idSet(*this, appID, "appID")) a->initialize(appID);
+    if (AdNetworkA* a = networkA("initialisation"); a && checked::filled(appID, *this)) a->initialize(appID);
     if (AdNetworkB* b = networkB("initialisation")) {
         b->addListener(*this);
-        if (ads::idSet(*this, gameIdB, "gameIdB")) b->initialize(gameIdB, testMode);
+        if (checked::filled(gameIdB, *this)) b->initialize(gameIdB, testMode);
     }
     LoadInterstitialA();
     LoadRewardedA();
@@ -87,11 +90,11 @@ void AdMediator::onDestroy() {
 }
 
 AdNetworkA* AdMediator::networkA(std::string_view what) const {
-    return ads::serviceFor<AdNetworkA>(*this, "ad network A", what);
+    return checked::serviceFor<AdNetworkA>(*this, "ad network A", what);
 }
 
 AdNetworkB* AdMediator::networkB(std::string_view what) const {
-    return ads::serviceFor<AdNetworkB>(*this, "ad network B", what);
+    return checked::serviceFor<AdNetworkB>(*this, "ad network B", what);
 }
 
 // ---- Show operations ----
@@ -172,27 +175,27 @@ void AdMediator::ShowBanner_A_B() {
 
 void AdMediator::ShowInterstitialA() {
     AdNetworkA* a = networkA("ShowInterstitialA");
-    if (a && ads::idSet(*this, placementID_Int, "placementID_Int")) a->playAd(placementID_Int);
+    if (a && checked::filled(placementID_Int, *this)) a->playAd(placementID_Int);
 }
 
 void AdMediator::ShowRewardedA() {
     AdNetworkA* a = networkA("ShowRewardedA");
-    if (a && ads::idSet(*this, placementID_Reward, "placementID_Reward")) a->playAd(placementID_Reward);
+    if (a && checked::filled(placementID_Reward, *this)) a->playAd(placementID_Reward);
 }
 
 void AdMediator::LoadInterstitialA() {
     AdNetworkA* a = networkA("LoadInterstitialA");
-    if (a && ads::idSet(*this, placementID_Int, "placementID_Int")) a->load(placementID_Int);
+    if (a && checked::filled(placementID_Int, *this)) a->load(placementID_Int);
 }
 
 void AdMediator::LoadRewardedA() {
     AdNetworkA* a = networkA("LoadRewardedA");
-    if (a && ads::idSet(*this, placementID_Reward, "placementID_Reward")) a->load(placementID_Reward);
+    if (a && checked::filled(placementID_Reward, *this)) a->load(placementID_Reward);
 }
 
 void AdMediator::LoadBannerA() {
     AdNetworkA* a = networkA("LoadBannerA");
-    if (a && ads::idSet(*this, placementID_Banner, "placementID_Banner"))
+    if (a && checked::filled(placementID_Banner, *this))
         a->loadBanner(placementID_Banner, kStandardBanner, BannerPosition::TopCenter);
 }
 
@@ -215,9 +218,22 @@ void AdMediator::HideBanner() {
 
 // ---- Reward and set-up ----
 
+// The screen singletons stay set while their scene is loaded, whether or not their object is switched on.
 void AdMediator::RewardedVideoComplete() {
-    const std::string_view receiver = ads::rewardReceiverType(check);
-    if (!receiver.empty()) ads::giveReward(*this, receiver);
+    if (check == frontend::kMainMenuReceiver) {
+        if (MainMenus* menu = MainMenus::instance.get()) {
+            menu->GiveReward();
+            return;
+        }
+    } else if (check == frontend::kWeaponScreenReceiver) {
+        if (InventorySystem* weapons = InventorySystem::inventorySystem.get()) {
+            weapons->GiveReward();
+            return;
+        }
+    } else {
+        return;  // a check that names nobody pays nobody
+    }
+    engine::log::warn("{}: no screen for check {} is loaded; the reward goes to nobody", checked::who(*this), check);
 }
 
 void AdMediator::initializeEventHandlers_Rewarded() {

@@ -2,7 +2,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/scene/engine.h"
-#include "game/ads/ads_links.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -15,9 +15,9 @@ void Analytics::describe(engine::TypeBuilder<Analytics>& type) {
 
 void Analytics::onStart() {
     // Without a platform the game cannot be on iOS as far as it knows, so it starts at once.
-    auto* platform = ads::serviceFor<engine::Platform>(*this, "platform", "the iOS check");
+    auto* platform = checked::serviceFor<engine::Platform>(*this, "platform", "the iOS check");
     if (platform && platform->id() == engine::PlatformId::Ios) {
-        if (auto* sdk = ads::serviceFor<engine::AnalyticsSdk>(*this, "analytics SDK", "the tracking request"))
+        if (auto* sdk = checked::serviceFor<engine::AnalyticsSdk>(*this, "analytics SDK", "the tracking request"))
             sdk->requestTrackingAuthorization(*this);
         return;
     }
@@ -38,7 +38,7 @@ void Analytics::TrackingListenerAuthorized() {
 }
 
 void Analytics::startSdk() {
-    if (auto* sdk = ads::serviceFor<engine::AnalyticsSdk>(*this, "analytics SDK", "start-up")) sdk->initialize();
+    if (auto* sdk = checked::serviceFor<engine::AnalyticsSdk>(*this, "analytics SDK", "start-up")) sdk->initialize();
 }
 
 }  // namespace game

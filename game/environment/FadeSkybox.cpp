@@ -2,6 +2,7 @@
 
 #include "engine/render/environment.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void FadeSkybox::onFrame() {
     constexpr float kRate = 0.2f;  // a full fade takes 5 s
     timer += kRate * time().deltaTime();
     if (!skyBoxMat) {
-        if (reported_.first(1)) environment::reportMissing(*this, "sky material to fade");
+        checked::reportLacking(*this, "sky material to fade");
         return;
     }
     skyBoxMat->setFloat("_FadeRate", engine::pingPong(timer, 1.f));

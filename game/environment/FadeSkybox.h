@@ -2,7 +2,6 @@
 #pragma once
 #include "engine/render/material.h"
 #include "engine/scene/behaviour.h"
-#include "game/environment/environment_checks.h"
 
 namespace game {
 
@@ -16,8 +15,6 @@ public:
 private:
     void onStart() override;
     void onFrame() override;
-
-    environment::Reported reported_;
 };
 
 }  // namespace game

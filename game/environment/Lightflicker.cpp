@@ -3,6 +3,7 @@
 #include "engine/math/noise.h"
 #include "engine/math/random.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void Lightflicker::onFrame() {
     const float n = engine::perlinNoise(randomintensity, static_cast<float>(time().time()));
     mylight = getComponent<engine::Light>();
     if (!mylight) {
-        if (reported_.first(1)) environment::reportMissing(*this, "Light");
+        checked::reportLacking(*this, "Light");
         return;
     }
     mylight->intensity = engine::lerp(minFlickerIntensity, maxFlickerIntensity, n);

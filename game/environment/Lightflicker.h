@@ -3,7 +3,6 @@
 #pragma once
 #include "engine/render/light.h"
 #include "engine/scene/behaviour.h"
-#include "game/environment/environment_checks.h"
 
 namespace game {
 
@@ -21,7 +20,6 @@ private:
 
     engine::Ref<engine::Light> mylight;
     float randomintensity = 0.f;  // this light's offset into the noise field
-    environment::Reported reported_;
 };
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/scene/engine.h"
-#include "game/environment/environment_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -13,9 +13,9 @@ void MaterialsSet::describe(engine::TypeBuilder<MaterialsSet>& type) {
 
 void MaterialsSet::onEnable() {
     const int32_t index = engine::random().range(0, static_cast<int32_t>(materials.size()));
-    engine::log::info("{}: material index {}", environment::who(*this), index);
-    const engine::MaterialAsset* chosen = environment::at(materials, index, *this, "materials");
-    engine::MeshRenderer* renderer = environment::live(meshRenderer, *this, "meshRenderer");
+    engine::log::info("{}: material index {}", checked::who(*this), index);
+    const engine::MaterialAsset* chosen = checked::at(materials, index, *this);
+    engine::MeshRenderer* renderer = checked::live(meshRenderer, *this);
     if (chosen && renderer) renderer->setMaterial(*chosen);
 }
 

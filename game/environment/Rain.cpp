@@ -5,7 +5,7 @@
 #include "engine/render/line_mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"
-#include "game/environment/environment_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -45,7 +45,7 @@ std::shared_ptr<engine::Mesh> Rain::CreateLine(const std::vector<engine::Vec3>& 
 void Rain::onStart() {
     int32_t drops = RainNum;
     if (drops < 0) {
-        engine::log::error("{}: RainNum is {}; no drops are made", environment::who(*this), drops);
+        engine::log::error("{}: RainNum is {}; no drops are made", checked::who(*this), drops);
         drops = 0;
     }
     std::vector<engine::Vec3> points(2 * static_cast<size_t>(drops));
@@ -62,7 +62,7 @@ void Rain::onStart() {
     else if (auto* lines = getComponent<engine::LineMesh>())
         lines->setMesh(rainMesh);
     else
-        environment::reportMissing(*this, "MeshRenderer to show the rain");
+        checked::reportLacking(*this, "MeshRenderer to show the rain");
 }
 
 }  // namespace game

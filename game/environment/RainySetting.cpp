@@ -4,7 +4,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/material_library.h"
 #include "engine/scene/engine.h"
-#include "game/environment/environment_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ void RainySetting::describe(engine::TypeBuilder<RainySetting>& type) {
 // Dry weather leaves the rain particles as they are: only the rainy look switches them on.
 void RainySetting::onEnable() {
     engine::Environment* sky = engine().service<engine::Environment>();
-    if (!sky) environment::reportMissing(*this, "Environment service for the sky");
+    if (!sky) checked::reportLacking(*this, "Environment service for the sky");
     if (!rainy) {
         if (sky) sky->setSkyMaterial(NotRainy);
         return;
@@ -30,13 +30,12 @@ void RainySetting::onEnable() {
     if (sky) sky->setSkyMaterial(skyboxrainy);
     if (auto* library = engine().service<engine::MaterialLibrary>()) {
         const engine::Color c =
-            library->resolve(waterBase, environment::who(*this) + ": waterBase")->getColor("_BaseColor");
-        engine::log::info("{}: waterBase _BaseColor ({}, {}, {}, {})", environment::who(*this), c.r, c.g, c.b, c.a);
+            library->resolve(waterBase, checked::who(*this) + ": waterBase")->getColor("_BaseColor");
+        engine::log::info("{}: waterBase _BaseColor ({}, {}, {}, {})", checked::who(*this), c.r, c.g, c.b, c.a);
     } else {
-        environment::reportMissing(*this, "MaterialLibrary service for waterBase");
+        checked::reportLacking(*this, "MaterialLibrary service for waterBase");
     }
-    if (engine::SceneObject* particles = environment::live(rainyParticles, *this, "rainyParticles"))
-        particles->setActive(true);
+    if (engine::SceneObject* particles = checked::live(rainyParticles, *this)) particles->setActive(true);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/render/environment.h"
 #include "engine/scene/engine.h"
-#include "game/environment/environment_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -21,26 +21,24 @@ void Variations::describe(engine::TypeBuilder<Variations>& type) {
 void Variations::onCreate() {
     for (size_t i = 0; i < env.size(); ++i) {
         if (static_cast<int64_t>(i) == levelNum) continue;
-        if (engine::SceneObject* set = environment::liveAt(env, static_cast<int64_t>(i), *this, "env"))
-            set->setActive(false);
+        if (engine::SceneObject* set = checked::liveAt(env, static_cast<int64_t>(i), *this)) set->setActive(false);
     }
     if (envLevel)
-        if (engine::SceneObject* kept = environment::liveAt(env, levelNum, *this, "env")) kept->setActive(true);
+        if (engine::SceneObject* kept = checked::liveAt(env, levelNum, *this)) kept->setActive(true);
 }
 
 void Variations::onStart() {
     if (!lightoff)
-        if (const engine::Color* c = environment::at(color, currentSkybox, *this, "color"))
-            if (engine::Light* light = environment::live(directionalLight, *this, "directionalLight"))
-                light->colour = *c;
-    if (const engine::MaterialAsset* sky = environment::at(materials, currentSkybox, *this, "materials")) {
+        if (const engine::Color* c = checked::at(color, currentSkybox, *this))
+            if (engine::Light* light = checked::live(directionalLight, *this)) light->colour = *c;
+    if (const engine::MaterialAsset* sky = checked::at(materials, currentSkybox, *this)) {
         if (auto* environmentService = engine().service<engine::Environment>())
             environmentService->setSkyMaterial(*sky);
         else
-            environment::reportMissing(*this, "Environment service for the sky");
+            checked::reportLacking(*this, "Environment service for the sky");
     }
     if (currentSkybox == 1)
-        if (engine::SceneObject* r = environment::live(rain, *this, "rain")) r->setActive(true);
+        if (engine::SceneObject* r = checked::live(rain, *this)) r->setActive(true);
 }
 
 }  // namespace game

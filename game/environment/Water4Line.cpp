@@ -1,13 +1,10 @@
 #include "game/environment/Water4Line.h"
 
+#include "engine/render/gerstner_waves.h"
 #include "engine/scene/engine.h"
-#include "game/environment/gerstner_waves.h"
+#include "game/checked.h"
 
 namespace game {
-
-namespace {
-enum : uint32_t { kNoRenderer = 1, kBadSlot = 2, kNoTileRenderer = 4 };
-}
 
 void Water4Line::describe(engine::TypeBuilder<Water4Line>& type) {
     type.field("water4Tile", &Water4Line::water4Tile)
@@ -31,31 +28,29 @@ void Water4Line::updateParam() {
     engine::MeshRenderer* tileRenderer = tile.getComponent<engine::MeshRenderer>();
     engine::MeshRenderer* own = getComponent<engine::MeshRenderer>();
     if (!tileRenderer) {
-        if (reported_.first(kNoTileRenderer)) environment::reportMissing(*this, "MeshRenderer on water4Tile");
+        checked::reportLacking(*this, "MeshRenderer on water4Tile");
         return;
     }
     if (!own) {
-        if (reported_.first(kNoRenderer)) environment::reportMissing(*this, "MeshRenderer");
+        checked::reportLacking(*this, "MeshRenderer");
         return;
     }
     if (materialId < 0 || static_cast<size_t>(materialId) >= own->materialCount()) {
-        if (reported_.first(kBadSlot))
-            environment::reportOutside(*this, "materialId", materialId, own->materialCount());
+        checked::reportOutside(*this, "materialId", materialId, own->materialCount());
         return;
     }
-    reported_.clear(kBadSlot);
     engine::MaterialPtr source = tileRenderer->material();
     engine::MaterialPtr target = own->material(materialId);
     if (!source || !target) return;  // the renderer has logged why
 
     const float S = tile.transform().lossyScale().y;
     target->setFloat("_SurfaceHeight", tile.transform().position().y);
-    target->setVector(waves::kSteepness, source->getVector(waves::kSteepness));
-    target->setVector(waves::kAmplitude, source->getVector(waves::kAmplitude) * S);
-    target->setVector(waves::kFrequency, source->getVector(waves::kFrequency));
-    target->setVector(waves::kSpeed, source->getVector(waves::kSpeed));
-    target->setVector(waves::kDirectionAB, source->getVector(waves::kDirectionAB));
-    target->setVector(waves::kDirectionCD, source->getVector(waves::kDirectionCD));
+    target->setVector(engine::waves::kSteepness, source->getVector(engine::waves::kSteepness));
+    target->setVector(engine::waves::kAmplitude, source->getVector(engine::waves::kAmplitude) * S);
+    target->setVector(engine::waves::kFrequency, source->getVector(engine::waves::kFrequency));
+    target->setVector(engine::waves::kSpeed, source->getVector(engine::waves::kSpeed));
+    target->setVector(engine::waves::kDirectionAB, source->getVector(engine::waves::kDirectionAB));
+    target->setVector(engine::waves::kDirectionCD, source->getVector(engine::waves::kDirectionCD));
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/behaviour.h"
-#include "game/environment/environment_checks.h"
 
 namespace game {
 
@@ -24,8 +23,6 @@ public:
 private:
     void onStart() override;
     void onFrame() override;
-
-    environment::Reported reported_;
 };
 
 }  // namespace game

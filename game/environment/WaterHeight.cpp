@@ -1,13 +1,10 @@
 #include "game/environment/WaterHeight.h"
 
+#include "engine/render/gerstner_waves.h"
 #include "engine/scene/engine.h"
-#include "game/environment/gerstner_waves.h"
+#include "game/checked.h"
 
 namespace game {
-
-namespace {
-enum : uint32_t { kTargetGone = 1 };
-}
 
 void WaterHeight::describe(engine::TypeBuilder<WaterHeight>& type) {
     type.field("targetMr", &WaterHeight::targetMr);
@@ -20,25 +17,25 @@ float WaterHeight::waveTime() const {
 engine::Vec3 WaterHeight::GerstnerOffset4(engine::Vec2 xzVtx, engine::Vec4 steepness, engine::Vec4 amp,
                                           engine::Vec4 freq, engine::Vec4 speed, engine::Vec4 dirAB,
                                           engine::Vec4 dirCD) const {
-    return waves::GerstnerOffset4(xzVtx, steepness, amp, freq, speed, dirAB, dirCD, waveTime());
+    return engine::waves::GerstnerOffset4(xzVtx, steepness, amp, freq, speed, dirAB, dirCD, waveTime());
 }
 
 engine::Vec3 WaterHeight::GerstnerNormal4(engine::Vec2 xzVtx, float _GerstnerIntensity, engine::Vec4 amp,
                                           engine::Vec4 freq, engine::Vec4 speed, engine::Vec4 dirAB,
                                           engine::Vec4 dirCD) const {
-    return waves::GerstnerNormal4(xzVtx, _GerstnerIntensity, amp, freq, speed, dirAB, dirCD, waveTime());
+    return engine::waves::GerstnerNormal4(xzVtx, _GerstnerIntensity, amp, freq, speed, dirAB, dirCD, waveTime());
 }
 
 engine::Vec4 WaterHeight::xxyy(engine::Vec4 _in) {
-    return waves::xxyy(_in);
+    return engine::waves::xxyy(_in);
 }
 engine::Vec4 WaterHeight::zzww(engine::Vec4 _in) {
-    return waves::zzww(_in);
+    return engine::waves::zzww(_in);
 }
 
 // A later swap of the renderer's material is not followed; edits of its wave vectors are.
 void WaterHeight::onStart() {
-    if (engine::MeshRenderer* water = environment::live(targetMr, *this, "targetMr")) mat = water->sharedMaterial();
+    if (engine::MeshRenderer* water = checked::live(targetMr, *this)) mat = water->sharedMaterial();
 }
 
 // Allocation-free: six property reads, one shared set of eight sines and cosines, two writes.
@@ -47,15 +44,16 @@ void WaterHeight::onFrame() {
     if (children.empty() || !mat) return;
     engine::MeshRenderer* water = targetMr.get();
     if (!water) {
-        if (reported_.first(kTargetGone)) environment::reportEmpty(*this, "targetMr");
+        checked::reportEmpty(*this, "targetMr");
         return;
     }
     const engine::Vec3 own = transform().position();
     const engine::Vec2 p{own.x, own.z};
-    const waves::GerstnerWaves w{mat->getVector(waves::kSteepness),   mat->getVector(waves::kAmplitude),
-                                 mat->getVector(waves::kFrequency),   mat->getVector(waves::kSpeed),
-                                 mat->getVector(waves::kDirectionAB), mat->getVector(waves::kDirectionCD)};
-    const waves::WaveSample s = waves::sampleWaves(w, p, waveTime());
+    const engine::waves::GerstnerWaves w{
+        mat->getVector(engine::waves::kSteepness),   mat->getVector(engine::waves::kAmplitude),
+        mat->getVector(engine::waves::kFrequency),   mat->getVector(engine::waves::kSpeed),
+        mat->getVector(engine::waves::kDirectionAB), mat->getVector(engine::waves::kDirectionCD)};
+    const engine::waves::WaveSample s = engine::waves::sampleWaves(w, p, waveTime());
     const float S = water->object().transform().lossyScale().y;
     engine::Transform& child = children.front()->transform();
     child.setLocalPosition({s.offset.x, s.offset.y * S, s.offset.z});

@@ -4,7 +4,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/behaviour.h"
-#include "game/environment/environment_checks.h"
 
 namespace game {
 
@@ -32,7 +31,6 @@ private:
     float waveTime() const;
 
     engine::MaterialPtr mat;  // targetMr's shared material, taken once at start
-    environment::Reported reported_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ void WaterLineHeightCtrl::describe(engine::TypeBuilder<WaterLineHeightCtrl>&) {}
 void WaterLineHeightCtrl::onFrame() {
     engine::MeshRenderer* renderer = getComponent<engine::MeshRenderer>();
     if (!renderer) {
-        if (reported_.first(1)) environment::reportMissing(*this, "MeshRenderer");
+        checked::reportLacking(*this, "MeshRenderer");
         return;
     }
     if (renderer->materialCount() < 2) return;  // no water-line slot: nothing to follow

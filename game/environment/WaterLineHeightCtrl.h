@@ -2,7 +2,6 @@
 // object's height.
 #pragma once
 #include "engine/scene/behaviour.h"
-#include "game/environment/environment_checks.h"
 
 namespace game {
 
@@ -12,8 +11,6 @@ public:
 
 private:
     void onFrame() override;
-
-    environment::Reported reported_;
 };
 
 }  // namespace game

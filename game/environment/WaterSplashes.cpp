@@ -2,7 +2,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/scene/engine.h"
-#include "game/environment/environment_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -17,11 +17,9 @@ void WaterSplashes::describe(engine::TypeBuilder<WaterSplashes>& type) {
 
 void WaterSplashes::onTrigger(const engine::Collider& other) {
     if (!other.object().compareTag("Water")) return;
-    if (engine::AudioSource* source = environment::live(audioSource, *this, "audioSource"))
-        source->playOneShot(audioClip);
+    if (engine::AudioSource* source = checked::live(audioSource, *this)) source->playOneShot(audioClip);
     for (size_t i = 0; i < waterSplashes.size(); ++i) {
-        engine::ParticleEffect* effect =
-            environment::liveAt(waterSplashes, static_cast<int64_t>(i), *this, "waterSplashes");
+        engine::ParticleEffect* effect = checked::liveAt(waterSplashes, static_cast<int64_t>(i), *this);
         if (!effect) continue;
         effect->object().setParent(nullptr, true);
         effect->play();
@@ -31,10 +29,9 @@ void WaterSplashes::onTrigger(const engine::Collider& other) {
 void WaterSplashes::Destry() {
     constexpr float kLinger = 7.f;
     for (size_t i = 0; i < waterSplashes.size(); ++i)
-        if (engine::ParticleEffect* effect =
-                environment::liveAt(waterSplashes, static_cast<int64_t>(i), *this, "waterSplashes"))
+        if (engine::ParticleEffect* effect = checked::liveAt(waterSplashes, static_cast<int64_t>(i), *this))
             engine().destroy(effect->object(), kLinger);
-    if (engine::ParticleEffect* enemy = environment::live(waterSplashesEnemy, *this, "waterSplashesEnemy"))
+    if (engine::ParticleEffect* enemy = checked::live(waterSplashesEnemy, *this))
         engine().destroy(enemy->object(), kLinger);
 }
 

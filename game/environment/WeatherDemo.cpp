@@ -4,11 +4,11 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/screen.h"
+#include "game/checked.h"
 
 namespace game {
 
 namespace {
-enum : uint32_t { kRain = 1, kRainRenderer = 2, kRainParent = 4, kThunder = 8, kWater = 16, kSky = 32 };
 constexpr float kThunderAbove = 0.8f;
 }  // namespace
 
@@ -26,11 +26,11 @@ void WeatherDemo::describe(engine::TypeBuilder<WeatherDemo>& type) {
 engine::MeshRenderer* WeatherDemo::rainRenderer() {
     Rain* rain = rainScr.get();
     if (!rain) {
-        if (reported_.first(kRain)) environment::reportEmpty(*this, "rainScr");
+        checked::reportEmpty(*this, "rainScr");
         return nullptr;
     }
     auto* renderer = rain->object().getComponent<engine::MeshRenderer>();
-    if (!renderer && reported_.first(kRainRenderer)) environment::reportMissing(*this, "MeshRenderer on rainScr");
+    if (!renderer) checked::reportLacking(*this, "MeshRenderer on rainScr");
     return renderer;
 }
 
@@ -41,22 +41,22 @@ void WeatherDemo::onStart() {
         if (engine::SceneObject* parent = rain->object().parent()) {
             defRainScale = parent->transform().localScale();
             rainCaptured_ = true;
-        } else if (reported_.first(kRainParent)) {
-            environment::reportMissing(*this, "parent above rainScr to scale");
+        } else {
+            checked::reportLacking(*this, "parent above rainScr to scale");
         }
     }
     if (auto* env = engine().service<engine::Environment>()) skyBoxMat = env->skyMaterial();
-    if (!skyBoxMat && reported_.first(kSky)) environment::reportMissing(*this, "sky material");
+    if (!skyBoxMat) checked::reportLacking(*this, "sky material");
     if (engine::ParticleEffect* thunder = ThunderParticleSys.get())
         thunder->object().setActive(false);
-    else if (reported_.first(kThunder))
-        environment::reportEmpty(*this, "ThunderParticleSys");
+    else
+        checked::reportEmpty(*this, "ThunderParticleSys");
     if (engine::MeshRenderer* water = WaveMeshRenderer.get()) {
         waveMaterial = water->material();
         defWaveAmpY = water->object().transform().localScale().y;
         waterCaptured_ = true;
-    } else if (reported_.first(kWater)) {
-        environment::reportEmpty(*this, "WaveMeshRenderer");
+    } else {
+        checked::reportEmpty(*this, "WaveMeshRenderer");
     }
 }
 

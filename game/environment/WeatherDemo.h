@@ -7,7 +7,6 @@
 #include "engine/render/particle_effect.h"
 #include "engine/scene/behaviour.h"
 #include "game/environment/Rain.h"
-#include "game/environment/environment_checks.h"
 
 namespace game {
 
@@ -38,7 +37,6 @@ private:
     float defWaveAmpY = 1.f;
     bool rainCaptured_ = false;   // both rain defaults were taken at start
     bool waterCaptured_ = false;  // defWaveAmpY was taken at start
-    environment::Reported reported_;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/frontend/AnimatedDailog.h"
 
-#include "game/frontend/frontend_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -85,7 +85,7 @@ void AnimatedDailog::onEnable() {
 }
 
 const std::string* AnimatedDailog::currentLine() {
-    return frontend::at(Strings, StringIndex, *this, "Strings");
+    return checked::at(Strings, StringIndex, *this);
 }
 
 engine::Routine AnimatedDailog::DisplyTimer() {
@@ -95,11 +95,11 @@ engine::Routine AnimatedDailog::DisplyTimer() {
         if (!line) co_return;  // no line to type: logged, and typing stops rather than logging each step
         const int64_t n = utf16Length(*line);
         if (characterIndex <= n) {
-            frontend::setLabel(textArea, utf16Prefix(*line, characterIndex), *this, "textArea");
+            checked::setLabel(textArea, utf16Prefix(*line, characterIndex), *this);
             ++characterIndex;
             // A line that is not the last is cleared as soon as all but its last character are shown.
             if (StringIndex < std::ssize(Strings) - 1 && characterIndex == n) {
-                frontend::setLabel(textArea, std::string(), *this, "textArea");
+                checked::setLabel(textArea, std::string(), *this);
                 speed = kLaterLinesSpeed;
                 ++StringIndex;
                 characterIndex = 0;

@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
+#include "engine/math/mathf.h"
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
-#include "game/frontend/frontend_checks.h"
-#include "game/frontend/frontend_links.h"
+#include "game/ads/AdMediator.h"
+#include "game/checked.h"
+#include "game/frontend/video_reward.h"
 
 namespace game {
 
 engine::Ref<InventorySystem> InventorySystem::inventorySystem;
 
 namespace {
-constexpr int32_t kRewardCash = 500;
-constexpr int32_t kWeaponScreenReceiver = 0;  // AdMediator.check: the reward goes to the weapon screen
 
 std::string gunKey(int64_t index) {
     return engine::ProgressStore::indexedKey("unlockedGun", static_cast<int32_t>(index));
@@ -89,7 +89,7 @@ void InventorySystem::onCreate() {
 void InventorySystem::onEnable() {
     auto& store = engine::progress();
     if (!store.hasKey("CurrentGun")) {
-        engine::log::info("{}: first opening of the weapon screen; launcher 0 is the starter", frontend::who(*this));
+        engine::log::info("{}: first opening of the weapon screen; launcher 0 is the starter", checked::who(*this));
         store.set("CurrentGun", 0);
         selectedGun = 0;
         currentIndex = 0;
@@ -110,39 +110,38 @@ void InventorySystem::onEnable() {
 
 void InventorySystem::SelectGun(int32_t value) {
     for (int64_t i = 0; i < std::ssize(gunsModel); ++i) {
-        frontend::setShownAt(gunsModel, i, false, *this, "gunsModel");
-        frontend::setShownAt(currentGun, i, false, *this, "currentGun");
+        checked::setShownAt(gunsModel, i, false, *this);
+        checked::setShownAt(currentGun, i, false, *this);
     }
     currentIndex = value;
-    frontend::setShownAt(currentGun, value, true, *this, "currentGun");
-    frontend::setShownAt(gunsModel, value, true, *this, "gunsModel");
+    checked::setShownAt(currentGun, value, true, *this);
+    checked::setShownAt(gunsModel, value, true, *this);
     gunProperties(currentIndex);
-    if (const int32_t* price = frontend::at(prices, currentIndex, *this, "prices"))
-        frontend::setLabel(priceText, std::to_string(*price), *this, "priceText");
+    if (const int32_t* price = checked::at(prices, currentIndex, *this))
+        checked::setLabel(priceText, std::to_string(*price), *this);
     UnlockCheck(value);
 }
 
 void InventorySystem::UnlockCheck(int32_t index) {
     for (int64_t i = 0; i < std::ssize(locked); ++i) {
-        frontend::setShownAt(locked, i, false, *this, "locked");
-        frontend::setShownAt(selectedGunIcon, i, false, *this, "selectedGunIcon");
+        checked::setShownAt(locked, i, false, *this);
+        checked::setShownAt(selectedGunIcon, i, false, *this);
     }
     const int32_t owned = engine::progress().get(gunKey(index));
-    engine::log::debug("{}: {} Current{}", frontend::who(*this), owned, index);
+    engine::log::debug("{}: {} Current{}", checked::who(*this), owned, index);
     if (owned == 0) {
-        frontend::setShownAt(locked, index, true, *this, "locked");
-        frontend::setShown(buyGun, true, *this, "buyGun");
-        frontend::setShown(nextScene, false, *this, "nextScene");
+        checked::setShownAt(locked, index, true, *this);
+        checked::setShown(buyGun, true, *this);
+        checked::setShown(nextScene, false, *this);
     } else if (owned == 1) {
         // Displaying an owned launcher is what selects it for play.
-        frontend::setShownAt(locked, index, false, *this, "locked");
-        frontend::setShownAt(selectedGunIcon, index, true, *this, "selectedGunIcon");
-        frontend::setShown(buyGun, false, *this, "buyGun");
+        checked::setShownAt(locked, index, false, *this);
+        checked::setShownAt(selectedGunIcon, index, true, *this);
+        checked::setShown(buyGun, false, *this);
         engine::progress().set("SelectedGun", index);
-        frontend::setShown(nextScene, true, *this, "nextScene");
+        checked::setShown(nextScene, true, *this);
     }
-    if (const std::string* name = frontend::at(weaponName, index, *this, "weaponName"))
-        frontend::setLabel(weaponText, *name, *this, "weaponText");
+    if (const std::string* name = checked::at(weaponName, index, *this)) checked::setLabel(weaponText, *name, *this);
 }
 
 void InventorySystem::Next() {
@@ -161,23 +160,19 @@ void InventorySystem::Previous() {
 
 // Browsing moves only the model: the highlight, statistics and price stay with the launcher chosen last.
 void InventorySystem::showModelOnly(int64_t index) {
-    for (int64_t i = 0; i < std::ssize(gunsModel); ++i) frontend::setShownAt(gunsModel, i, false, *this, "gunsModel");
-    frontend::setShownAt(gunsModel, index, true, *this, "gunsModel");
+    for (int64_t i = 0; i < std::ssize(gunsModel); ++i) checked::setShownAt(gunsModel, i, false, *this);
+    checked::setShownAt(gunsModel, index, true, *this);
 }
 
 void InventorySystem::gunProperties(int32_t gun) {
-    const weaponSpecs* w = frontend::at(weaponSpec, gun, *this, "weaponSpec");
+    const weaponSpecs* w = checked::at(weaponSpec, gun, *this);
     if (!w) return;
-    const std::pair<const engine::Ref<engine::Image>*, const char*> bars[] = {
-        {&damage, "damage"}, {&range, "range"}, {&accuracy, "accuracy"}, {&clipSize, "clipSize"}};
+    const engine::Ref<engine::Image>* bars[] = {&damage, &range, &accuracy, &clipSize};
+    const engine::Ref<engine::Text>* labels[] = {&damagecount, &rangeCount, &accuracyCount, &clipSizecount};
     const float values[] = {w->damage, w->range, w->accuracy, w->clipSize};
-    const std::pair<const engine::Ref<engine::Text>*, const char*> labels[] = {{&damagecount, "damagecount"},
-                                                                               {&rangeCount, "rangeCount"},
-                                                                               {&accuracyCount, "accuracyCount"},
-                                                                               {&clipSizecount, "clipSizecount"}};
     for (size_t i = 0; i < 4; ++i) {
-        if (engine::Image* bar = frontend::live(*bars[i].first, *this, bars[i].second)) bar->setFillAmount(values[i]);
-        frontend::setLabel(*labels[i].first, statisticLabel(values[i]), *this, labels[i].second);
+        if (engine::Image* bar = checked::live(*bars[i], *this)) bar->setFillAmount(values[i]);
+        checked::setLabel(*labels[i], statisticLabel(values[i]), *this);
     }
 }
 
@@ -187,24 +182,24 @@ void InventorySystem::BuyGun() {
     const int32_t price = store.get(priceKey(currentIndex));
     const int32_t cash = store.get("Cash");
     if (price > cash) {
-        frontend::setShown(purchaseGun, true, *this, "purchaseGun");
+        checked::setShown(purchaseGun, true, *this);
         return;
     }
-    store.set("Cash", frontend::clampToInt32(int64_t{cash} - price));
+    store.set("Cash", engine::clampToInt32(int64_t{cash} - price));
     showCash();
     Unlocked(currentIndex);
 }
 
 void InventorySystem::Unlocked(int32_t value) {
     engine::progress().set(gunKey(value), 1);
-    engine::log::debug("{}: unlockedGun{} = {}", frontend::who(*this), value, engine::progress().get(gunKey(value)));
+    engine::log::debug("{}: unlockedGun{} = {}", checked::who(*this), value, engine::progress().get(gunKey(value)));
     UnlockCheck(value);
-    frontend::setShown(succesfullyPurchased, true, *this, "succesfullyPurchased");
+    checked::setShown(succesfullyPurchased, true, *this);
 }
 
 // The interstitial does not hold the load: the next screen comes up behind the advert.
 void InventorySystem::NextScene() {
-    frontend::showInterstitial(*this);
+    if (AdMediator* ads = AdMediator::instance.get()) ads->ShowInterstitial_B_A();
     engine().loadSceneAsync(sceneName);
 }
 
@@ -213,23 +208,21 @@ void InventorySystem::Back2Main() {
 }
 
 void InventorySystem::ActiveModel(bool value) {
-    frontend::setShownAt(gunsModel, currentIndex, value, *this, "gunsModel");
+    checked::setShownAt(gunsModel, currentIndex, value, *this);
 }
 
 void InventorySystem::commingSoon() {}
 
 void InventorySystem::watchVideoAd() {
-    frontend::showRewardedFor(*this, kWeaponScreenReceiver);
+    frontend::askForRewardedVideo(frontend::kWeaponScreenReceiver);
 }
 
 void InventorySystem::GiveReward() {
-    frontend::setShown(earnedCoins, true, *this, "earnedCoins");
-    engine::progress().set("Cash", frontend::clampToInt32(int64_t{engine::progress().get("Cash")} + kRewardCash));
-    showCash();
+    frontend::payVideoReward(*this, earnedCoins, cashText);
 }
 
 void InventorySystem::showCash() {
-    frontend::setLabel(cashText, std::to_string(engine::progress().get("Cash")), *this, "cashText");
+    frontend::showCash(*this, cashText);
 }
 
 }  // namespace game

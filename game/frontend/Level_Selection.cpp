@@ -5,8 +5,8 @@
 
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/frontend/Sound.h"
-#include "game/frontend/frontend_checks.h"
 #include "game/progress/GameManager.h"
 
 namespace game {
@@ -93,11 +93,11 @@ void Level_Selection::onEnable() {
 }
 
 void Level_Selection::onStart() {
-    frontend::ensureMenuMusic(*this, MM_Sound, "MM_Sound");
-    frontend::setLabel(Cash, std::to_string(engine::progress().get("Cash")), *this, "Cash");
+    frontend::ensureMenuMusic(*this, MM_Sound);
+    checked::setLabel(Cash, std::to_string(engine::progress().get("Cash")), *this);
     // Back from a won level's next-level button: reopen on that level's mode.
     Chapter(GameManager::NextBtn ? GameManager::sceneno : 1);
-    if (engine::Image* bg = frontend::live(mainBG, *this, "mainBG")) bg->sprite = Bg2;
+    if (engine::Image* bg = checked::live(mainBG, *this)) bg->sprite = Bg2;
 }
 
 void Level_Selection::Chapter(int32_t chapterno) {
@@ -108,61 +108,59 @@ void Level_Selection::Chapter(int32_t chapterno) {
 
     switch (GameManager::Mode) {
         case 1:
-            frontend::setShown(startButton, true, *this, "startButton");
-            applyArtwork(innerSprites, "innerSprites");
+            checked::setShown(startButton, true, *this);
+            applyArtwork(innerSprites);
             break;
         case 2:
-            lockGate(kMode2Wins, istMode, "istMode", innerImage2, "innerImage2");
+            lockGate(kMode2Wins, istMode, innerImage2);
             break;
         case 3:
-            lockGate(kMode3Wins, sndMode, "sndMode", innerIMage3, "innerIMage3");
+            lockGate(kMode3Wins, sndMode, innerIMage3);
             break;
         case 4:
-            lockGate(kMode4Wins, TRDMode, "TRDMode", innerImage4, "innerImage4");
+            lockGate(kMode4Wins, TRDMode, innerImage4);
             // Mode 4's start button stays up even while it is locked, beside the lock notice.
-            frontend::setShown(startButton, true, *this, "startButton");
+            checked::setShown(startButton, true, *this);
             break;
         default:
             break;
     }
 
     for (int64_t i = 0; i < std::ssize(currentImage); ++i) {
-        frontend::setShownAt(currentImage, i, false, *this, "currentImage");
-        frontend::setShownAt(sideImages, i, false, *this, "sideImages");
+        checked::setShownAt(currentImage, i, false, *this);
+        checked::setShownAt(sideImages, i, false, *this);
     }
     const int64_t mode = int64_t{chapterno} - 1;
-    frontend::setShownAt(sideImages, mode, true, *this, "sideImages");
-    if (const std::string* name = frontend::at(modeNames, mode, *this, "modeNames"))
-        frontend::setLabel(texts, *name, *this, "texts");
-    frontend::setShownAt(currentImage, mode, true, *this, "currentImage");
+    checked::setShownAt(sideImages, mode, true, *this);
+    if (const std::string* name = checked::at(modeNames, mode, *this)) checked::setLabel(texts, *name, *this);
+    checked::setShownAt(currentImage, mode, true, *this);
 
     const int32_t level = engine::progress().get(engine::ProgressStore::indexedKey("UnlockedLevel", GameManager::Mode));
-    if (const levelModes* stats = frontend::at(levelModesStats, mode, *this, "levelModesStats")) {
+    if (const levelModes* stats = checked::at(levelModesStats, mode, *this)) {
         const std::string field = "levelModesStats[" + std::to_string(mode) + "].Levels";
-        if (const LevelStats* info = frontend::at(stats->Levels, level, *this, field)) {
-            frontend::setLabel(totalTargets, info->text1, *this, "totalTargets");
-            frontend::setLabel(totalRockets, info->Text2, *this, "totalRockets");
+        if (const LevelStats* info = checked::at(stats->Levels, level, *this, field)) {
+            checked::setLabel(totalTargets, info->text1, *this);
+            checked::setLabel(totalRockets, info->Text2, *this);
         }
     }
 }
 
 void Level_Selection::lockGate(int32_t threshold, const engine::Ref<engine::SceneObject>& notice,
-                               const char* noticeField, const std::vector<engine::SpriteAsset>& sprites,
-                               const char* spritesField) {
+                               const std::vector<engine::SpriteAsset>& sprites) {
     if (engine::progress().get("counter") < threshold) {
         // A lock notice is closed by its own control, never here; the artwork keeps its sprites.
-        frontend::setShown(notice, true, *this, noticeField);
-        frontend::setShown(startButton, false, *this, "startButton");
+        checked::setShown(notice, true, *this);
+        checked::setShown(startButton, false, *this);
     } else {
-        applyArtwork(sprites, spritesField);
-        frontend::setShown(startButton, true, *this, "startButton");
+        applyArtwork(sprites);
+        checked::setShown(startButton, true, *this);
     }
 }
 
-void Level_Selection::applyArtwork(const std::vector<engine::SpriteAsset>& sprites, const char* field) {
+void Level_Selection::applyArtwork(const std::vector<engine::SpriteAsset>& sprites) {
     for (int64_t i = 0; i < std::ssize(innerImages); ++i) {
-        engine::Image* image = frontend::liveAt(innerImages, i, *this, "innerImages");
-        const engine::SpriteAsset* sprite = frontend::at(sprites, i, *this, field);
+        engine::Image* image = checked::liveAt(innerImages, i, *this);
+        const engine::SpriteAsset* sprite = checked::at(sprites, i, *this);
         if (image && sprite) image->sprite = *sprite;
     }
 }
@@ -170,67 +168,63 @@ void Level_Selection::applyArtwork(const std::vector<engine::SpriteAsset>& sprit
 void Level_Selection::ProgressBarCheck() {
     const int64_t c = engine::progress().get("counter");
     if (20 * c <= 99) {
-        progressBar(0, static_cast<float>(c), 20 * c, M1, "M1");
+        progressBar(0, static_cast<float>(c), 20 * c, M1);
     } else {
-        progressBar(0, 5.f, 100, M1, "M1");
+        progressBar(0, 5.f, 100, M1);
     }
     // Bars 1 and 2 keep their scene state until their mode comes within reach.
-    if (c >= 6) progressBar(1, static_cast<float>(c - 5), 20 * c - 100, M2, "M2");
-    if (c >= 11) progressBar(2, static_cast<float>(c - 10), 20 * c - 200, M3, "M3");
+    if (c >= 6) progressBar(1, static_cast<float>(c - 5), 20 * c - 100, M2);
+    if (c >= 11) progressBar(2, static_cast<float>(c - 10), 20 * c - 200, M3);
 }
 
 // Slider BAR takes VALUE; its label shows PERCENT, or 100% with the mode's lock decorations hidden once full.
 void Level_Selection::progressBar(int64_t bar, float value, int64_t percentValue,
-                                  const std::vector<engine::Ref<engine::SceneObject>>& decorations,
-                                  const char* decorationsField) {
-    if (engine::Slider* slider = frontend::liveAt(modeProgressBar, bar, *this, "modeProgressBar"))
-        slider->setValue(value);
-    engine::Text* label = frontend::liveAt(modeProgressText, bar, *this, "modeProgressText");
+                                  const std::vector<engine::Ref<engine::SceneObject>>& decorations) {
+    if (engine::Slider* slider = checked::liveAt(modeProgressBar, bar, *this)) slider->setValue(value);
+    engine::Text* label = checked::liveAt(modeProgressText, bar, *this);
     if (percentValue <= 99) {
         if (label) label->setText(percent(percentValue));
         return;
     }
     if (label) label->setText(percent(100));
-    for (int64_t i = 0; i < std::ssize(decorations); ++i)
-        frontend::setShownAt(decorations, i, false, *this, decorationsField);
+    for (int64_t i = 0; i < std::ssize(decorations); ++i) checked::setShownAt(decorations, i, false, *this);
 }
 
 void Level_Selection::LevelSelection() {
-    frontend::setShown(ChaptersPanel, false, *this, "ChaptersPanel");
-    frontend::setShown(LevelPanel, true, *this, "LevelPanel");
+    checked::setShown(ChaptersPanel, false, *this);
+    checked::setShown(LevelPanel, true, *this);
     LevelHandle();
 }
 
 void Level_Selection::LevelHandle() {
     unlockedLevel = engine::progress().get(engine::ProgressStore::indexedKey("UnlockedLevel", GameManager::Mode));
     for (int64_t i = 0; i < std::ssize(UnlockImg); ++i) {
-        frontend::setShownAt(UnlockImg, i, true, *this, "UnlockImg");
-        frontend::setShownAt(LevelTexts, i, false, *this, "LevelTexts");
-        frontend::setShownAt(LevelImg, i, false, *this, "LevelImg");
+        checked::setShownAt(UnlockImg, i, true, *this);
+        checked::setShownAt(LevelTexts, i, false, *this);
+        checked::setShownAt(LevelImg, i, false, *this);
     }
     // A stored index past every level button is bad data: open what there is, once, not billions of times.
     const int64_t buttons = std::max({std::ssize(UnlockImg), std::ssize(LevelTexts), std::ssize(LevelImg)});
     if (unlockedLevel >= buttons)
         engine::log::error("{}: open level {} has no button (UnlockImg, LevelTexts, LevelImg hold {})",
-                           frontend::who(*this), unlockedLevel, buttons);
+                           checked::who(*this), unlockedLevel, buttons);
     const int64_t last = std::min<int64_t>(unlockedLevel, buttons - 1);
     for (int64_t i = 0; i <= last; ++i) {
-        frontend::setShownAt(UnlockImg, i, false, *this, "UnlockImg");
-        frontend::setShownAt(LevelTexts, i, true, *this, "LevelTexts");
-        frontend::setShownAt(LevelImg, i, true, *this, "LevelImg");
+        checked::setShownAt(UnlockImg, i, false, *this);
+        checked::setShownAt(LevelTexts, i, true, *this);
+        checked::setShownAt(LevelImg, i, true, *this);
     }
     Level_Select(unlockedLevel);
 }
 
 void Level_Selection::Level_Select(int32_t levelNo) {
     if (levelNo < 0) {
-        engine::log::error("{}: Level_Select: level {} does not exist; nothing chosen", frontend::who(*this), levelNo);
+        engine::log::error("{}: Level_Select: level {} does not exist; nothing chosen", checked::who(*this), levelNo);
     } else if (levelNo <= unlockedLevel) {
         engine::progress().set("SelectedLevel", levelNo);
-        for (int64_t i = 0; i < std::ssize(SelectedImage); ++i)
-            frontend::setShownAt(SelectedImage, i, false, *this, "SelectedImage");
-        frontend::setShownAt(SelectedImage, levelNo, true, *this, "SelectedImage");
-        frontend::setShown(Continue, true, *this, "Continue");
+        for (int64_t i = 0; i < std::ssize(SelectedImage); ++i) checked::setShownAt(SelectedImage, i, false, *this);
+        checked::setShownAt(SelectedImage, levelNo, true, *this);
+        checked::setShown(Continue, true, *this);
     }
     deactive();
 }
@@ -245,14 +239,13 @@ void Level_Selection::Back2Main() {
 }
 
 void Level_Selection::ChangeMenu(std::string sprite) {
-    if (engine::Image* bg = frontend::live(mainBG, *this, "mainBG"))
-        bg->sprite = engine::SpriteAsset{std::move(sprite)};
+    if (engine::Image* bg = checked::live(mainBG, *this)) bg->sprite = engine::SpriteAsset{std::move(sprite)};
 }
 
 void Level_Selection::SelectChaper() {}
 
 void Level_Selection::Play() {
-    frontend::setShown(Loading, true, *this, "Loading");
+    checked::setShown(Loading, true, *this);
     startRoutine("loadingcircles", sceneName);
 }
 
@@ -261,7 +254,7 @@ engine::Routine Level_Selection::loadingcircles(std::string sceneName) {
     if (!load) co_return;  // an unknown scene: the engine has said so
     load->allowSceneActivation = false;
     while (!load->isDone) {
-        if (engine::Image* bar = frontend::live(loadingImage, *this, "loadingImage"))
+        if (engine::Image* bar = checked::live(loadingImage, *this))
             bar->setFillAmount(bar->fillAmount() + kLoadingStep);
         // 0.9 is the loader's mark for "everything loaded, only activation pending".
         if (load->progress == 0.9f) load->allowSceneActivation = true;

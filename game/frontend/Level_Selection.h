@@ -91,11 +91,11 @@ private:
     void onEnable() override;
     void onStart() override;
 
-    void applyArtwork(const std::vector<engine::SpriteAsset>& sprites, const char* field);
-    void lockGate(int32_t threshold, const engine::Ref<engine::SceneObject>& notice, const char* noticeField,
-                  const std::vector<engine::SpriteAsset>& sprites, const char* spritesField);
+    void applyArtwork(const std::vector<engine::SpriteAsset>& sprites);
+    void lockGate(int32_t threshold, const engine::Ref<engine::SceneObject>& notice,
+                  const std::vector<engine::SpriteAsset>& sprites);
     void progressBar(int64_t bar, float value, int64_t percentValue,
-                     const std::vector<engine::Ref<engine::SceneObject>>& decorations, const char* decorationsField);
+                     const std::vector<engine::Ref<engine::SceneObject>>& decorations);
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
-#include "game/frontend/frontend_checks.h"
+#include "game/checked.h"
 
 namespace game {
 

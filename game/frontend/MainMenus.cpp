@@ -4,13 +4,15 @@
 
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
+#include "engine/math/mathf.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
+#include "game/ads/AdMediator.h"
+#include "game/checked.h"
 #include "game/frontend/LinkScript.h"
 #include "game/frontend/Sound.h"
-#include "game/frontend/frontend_checks.h"
-#include "game/frontend/frontend_links.h"
+#include "game/frontend/video_reward.h"
 #include "game/progress/GameManager.h"
 
 namespace game {
@@ -18,10 +20,8 @@ namespace game {
 engine::Ref<MainMenus> MainMenus::instance;
 
 namespace {
-constexpr int32_t kRewardCash = 500;
 constexpr int32_t kFreeCoinsTaps = 20;  // taps that do nothing; the next one pays
 constexpr int32_t kFreeCoinsCash = 1000000;
-constexpr int32_t kMainMenuReceiver = 1;  // AdMediator.check: the reward goes to the main menu
 }  // namespace
 
 void MainMenus::describe(engine::TypeBuilder<MainMenus>& type) {
@@ -52,7 +52,7 @@ void MainMenus::describe(engine::TypeBuilder<MainMenus>& type) {
 
 void MainMenus::onStart() {
     instance = this;
-    frontend::ensureMenuMusic(*this, MM_Sound, "MM_Sound");
+    frontend::ensureMenuMusic(*this, MM_Sound);
     time().setTimeScale(1.f);
 }
 
@@ -64,7 +64,7 @@ void MainMenus::onFrame() {
     auto* input = engine().service<engine::Input>();
     if (!input) {
         if (!inputMissingLogged)
-            engine::log::error("{}: no Input service; the Delete and Escape keys do nothing", frontend::who(*this));
+            engine::log::error("{}: no Input service; the Delete and Escape keys do nothing", checked::who(*this));
         inputMissingLogged = true;
         return;
     }
@@ -77,26 +77,24 @@ void MainMenus::onFrame() {
 
 void MainMenus::Exit_Dialogue() {
     check = !check;
-    frontend::setShown(ExitDialogue, check, *this, "ExitDialogue");
+    checked::setShown(ExitDialogue, check, *this);
 }
 
 void MainMenus::Exit_No() {
     check = false;
-    frontend::setShown(ExitDialogue, false, *this, "ExitDialogue");
+    checked::setShown(ExitDialogue, false, *this);
 }
 
 void MainMenus::Exit_Yes() {
-    if (auto* platform = frontend::serviceFor<engine::Platform>(*this, "Platform", "quitting")) platform->quit();
+    if (auto* platform = checked::serviceFor<engine::Platform>(*this, "Platform", "quitting")) platform->quit();
 }
 
 void MainMenus::watchVideoAd() {
-    frontend::showRewardedFor(*this, kMainMenuReceiver);
+    frontend::askForRewardedVideo(frontend::kMainMenuReceiver);
 }
 
 void MainMenus::GiveReward() {
-    frontend::setShown(earnedCoins, true, *this, "earnedCoins");
-    engine::progress().set("Cash", frontend::clampToInt32(int64_t{engine::progress().get("Cash")} + kRewardCash));
-    showCash();
+    frontend::payVideoReward(*this, earnedCoins, cashText);
 }
 
 void MainMenus::Play() {
@@ -107,14 +105,14 @@ void MainMenus::Rate_Us() {
     if (LinkScript::instance)
         LinkScript::instance->Rate_Us();
     else
-        engine::log::warn("{}: no LinkScript in the game; Rate_Us skipped", frontend::who(*this));
+        engine::log::warn("{}: no LinkScript in the game; Rate_Us skipped", checked::who(*this));
 }
 
 void MainMenus::MoreGames() {
     if (LinkScript::instance)
         LinkScript::instance->MoreGames();
     else
-        engine::log::warn("{}: no LinkScript in the game; MoreGames skipped", frontend::who(*this));
+        engine::log::warn("{}: no LinkScript in the game; MoreGames skipped", checked::who(*this));
 }
 
 void MainMenus::GameLink(std::string link) {
@@ -123,7 +121,7 @@ void MainMenus::GameLink(std::string link) {
 
 // The toggle follows this screen's own flag, so after coming back with sound off the first press pauses again.
 void MainMenus::Sound() {
-    auto* audio = frontend::serviceFor<engine::Audio>(*this, "Audio", "the sound toggle");
+    auto* audio = checked::serviceFor<engine::Audio>(*this, "Audio", "the sound toggle");
     if (Sound_Check) {
         if (audio) audio->setPaused(true);
         Sound_Check = false;
@@ -144,7 +142,7 @@ void MainMenus::FreeCoins() {
 }
 
 void MainMenus::showCash() {
-    frontend::setLabel(cashText, std::to_string(engine::progress().get("Cash")), *this, "cashText");
+    frontend::showCash(*this, cashText);
 }
 
 }  // namespace game

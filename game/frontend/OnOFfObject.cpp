@@ -1,6 +1,6 @@
 #include "game/frontend/OnOFfObject.h"
 
-#include "game/frontend/frontend_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ engine::Routine OnOFfObject::offSound() {
 }
 
 void OnOFfObject::switchThunder(bool on) {
-    if (engine::AudioSource* source = frontend::live(thunder, *this, "thunder")) source->setEnabled(on);
+    if (engine::AudioSource* source = checked::live(thunder, *this)) source->setEnabled(on);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
 #include "engine/sdk/ad_network_b.h"
-#include "game/frontend/frontend_checks.h"
+#include "game/checked.h"
 
 namespace game {
 namespace {
@@ -26,7 +26,7 @@ void PrivacyPolicy::PrivacyPolicySite(std::string privacylink) {
 }
 
 void PrivacyPolicy::Accept() {
-    if (auto* adsB = frontend::serviceFor<engine::AdNetworkB>(*this, "AdNetworkB", "handing over the consent")) {
+    if (auto* adsB = checked::serviceFor<engine::AdNetworkB>(*this, "AdNetworkB", "handing over the consent")) {
         engine::AdMetaData gdpr("gdpr");
         gdpr.set("consent", "true");
         adsB->setMetaData(gdpr);

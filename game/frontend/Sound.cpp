@@ -1,7 +1,7 @@
 #include "game/frontend/Sound.h"
 
 #include "engine/scene/engine.h"
-#include "game/frontend/frontend_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -13,10 +13,9 @@ void Sound::onStart() {
 
 namespace frontend {
 
-void ensureMenuMusic(const engine::Behaviour& owner, const engine::Ref<engine::SceneObject>& templ,
-                     std::string_view field) {
+void ensureMenuMusic(const engine::Behaviour& owner, const engine::Ref<engine::SceneObject>& templ) {
     if (owner.engine().findWithTag("sound")) return;
-    engine::SceneObject* source = live(templ, owner, field);
+    engine::SceneObject* source = checked::live(templ, owner);
     if (!source) return;
     // A template kept in the scene itself waits inactive; its copy is meant to play.
     if (engine::SceneObject* copy = owner.engine().instantiate(*source)) copy->setActive(true);

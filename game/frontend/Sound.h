@@ -16,9 +16,8 @@ private:
 };
 
 namespace frontend {
-/// When no active object carries the tag "sound", copies TEMPLATE (OWNER's field FIELD) into the scene, active.
-void ensureMenuMusic(const engine::Behaviour& owner, const engine::Ref<engine::SceneObject>& templ,
-                     std::string_view field);
+/// When no active object carries the tag "sound", copies OWNER's field TEMPLATE into the scene, active.
+void ensureMenuMusic(const engine::Behaviour& owner, const engine::Ref<engine::SceneObject>& templ);
 }  // namespace frontend
 
 }  // namespace game

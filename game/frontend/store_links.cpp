@@ -1,7 +1,7 @@
 #include "game/frontend/store_links.h"
 
 #include "engine/platform/platform.h"
-#include "game/frontend/frontend_checks.h"
+#include "game/checked.h"
 
 namespace game::frontend {
 
@@ -46,12 +46,12 @@ std::string promotedGameUrl(const StoreLinks& links) {
 }
 
 bool openAddress(const engine::Behaviour& caller, const std::string& url) {
-    auto* platform = serviceFor<engine::Platform>(caller, "Platform", "opening " + url);
+    auto* platform = checked::serviceFor<engine::Platform>(caller, "Platform", "opening " + url);
     return platform && platform->openUrl(url);
 }
 
 std::string applicationIdentifier(const engine::Behaviour& caller) {
-    auto* platform = serviceFor<engine::Platform>(caller, "Platform", "reading the application identifier");
+    auto* platform = checked::serviceFor<engine::Platform>(caller, "Platform", "reading the application identifier");
     return platform ? platform->applicationIdentifier() : std::string();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -11,8 +10,11 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
-#include "game/level/level_checks.h"
-#include "game/level/level_links.h"
+#include "game/ads/AdMediator.h"
+#include "game/checked.h"
+#include "game/frontend/LinkScript.h"
+#include "game/level/Spawner.h"
+#include "game/player/RPG.h"
 #include "game/progress/GameManager.h"
 
 namespace game {
@@ -28,9 +30,7 @@ namespace {
 
 // Stored values may come from a damaged save; sums of them must not overflow.
 int32_t saturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return engine::clampToInt32(static_cast<int64_t>(a) + b);
 }
 
 std::string killsLabel(int32_t kills, int32_t total) {
@@ -143,19 +143,19 @@ void GamePlay::onCreate() {
     const size_t count = std::min({Levels.size(), Objectives.size(), PlayerPos.size(), _levelstats.size()});
     if (count != std::max({Levels.size(), Objectives.size(), PlayerPos.size(), _levelstats.size()}))
         engine::log::warn("{}: the level lists disagree (Levels {}, Objectives {}, PlayerPos {}, _levelstats {})",
-                          level::who(*this), Levels.size(), Objectives.size(), PlayerPos.size(), _levelstats.size());
+                          checked::who(*this), Levels.size(), Objectives.size(), PlayerPos.size(), _levelstats.size());
     if (count == 0) {
         engine::log::error("{}: the scene holds no level (Levels, Objectives, PlayerPos and _levelstats)",
-                           level::who(*this));
+                           checked::who(*this));
     } else if (SelectedLevels < 0 || static_cast<size_t>(SelectedLevels) >= count) {
         const int32_t played = SelectedLevels < 0 ? 0 : static_cast<int32_t>(count) - 1;
         engine::log::error("{}: stored SelectedLevel {} is outside the {} levels of this scene; playing level {}",
-                           level::who(*this), SelectedLevels, count, played);
+                           checked::who(*this), SelectedLevels, count, played);
         SelectedLevels = played;
     }
 
-    engine::SceneObject* spot = level::liveAt(PlayerPos, SelectedLevels, *this, "PlayerPos");
-    engine::SceneObject* player = level::live(Player, *this, "Player");
+    engine::SceneObject* spot = checked::liveAt(PlayerPos, SelectedLevels, *this);
+    engine::SceneObject* player = checked::live(Player, *this);
     if (spot && player) {
         player->transform().setPosition(spot->transform().position());
         player->transform().setRotation(spot->transform().rotation());
@@ -163,27 +163,27 @@ void GamePlay::onCreate() {
 }
 
 void GamePlay::onStart() {
-    setLabel(Cash, "Cash", std::to_string(engine::progress().get("Cash")));
+    checked::setLabel(Cash, std::to_string(engine::progress().get("Cash")), *this);
     const LevelStats* current = stats();
-    setLabel(Targets, "Targets", killsLabel(jetShot, current ? current->TotalTargets : 0));
-    show(ObjectiveDG, "ObjectiveDG", true);
+    checked::setLabel(Targets, killsLabel(jetShot, current ? current->TotalTargets : 0), *this);
+    checked::setShown(ObjectiveDG, true, *this);
     if (current) {
         if (current->levelTime == 0) {
             unlimitTime = true;
-            setLabel(timer, "timer", "Infinite");
+            checked::setLabel(timer, "Infinite", *this);
         }
         totaltime = static_cast<float>(current->levelTime);
     }
     if (GameManager::sound) liftAudioPause();
 
-    if (engine::SceneObject* panel = level::liveAt(Objectives, SelectedLevels, *this, "Objectives")) {
+    if (engine::SceneObject* panel = checked::liveAt(Objectives, SelectedLevels, *this)) {
         panel->setActive(true);
         engine::Text* objective = panel->getComponent<engine::Text>();
         if (!objective) objective = panel->getComponentInChildren<engine::Text>(true);
         if (objective)
-            setLabel(PauseText, "PauseText", objective->text);
+            checked::setLabel(PauseText, objective->text, *this);
         else
-            engine::log::error("{}: objective panel {} has no text label", level::who(*this), panel->path());
+            engine::log::error("{}: objective panel {} has no text label", checked::who(*this), panel->path());
     }
     handOverRockets();
 }
@@ -198,31 +198,28 @@ void GamePlay::handOverRockets() {
         unlimitBullet = true;
         ammo = 999;
     }
-    if (engine::Behaviour* launcher = selectedLauncher()) level::setLauncherAmmo(*launcher, ammo, *this);
+    if (RPG* launcher = selectedLauncher()) launcher->ammo = ammo;
 }
 
-engine::Behaviour* GamePlay::selectedLauncher() {
+RPG* GamePlay::selectedLauncher() {
     const int32_t gun = engine::progress().get("SelectedGun");
     const bool listed = gun >= 0 && static_cast<size_t>(gun) < rPG.size();
-    if (engine::Behaviour* entry = listed ? rPG[static_cast<size_t>(gun)].get() : nullptr) {
-        if (level::isLauncher(*entry)) return entry;
-        engine::log::error("{}: rPG[{}] is {}, not a launcher", level::who(*this), gun, level::who(*entry));
-    } else if (!rPG.empty()) {
-        engine::log::warn("{}: rPG has no launcher {}; the rockets go to Rocket", level::who(*this), gun);
-    }
-    engine::SceneObject* rocket = level::live(Rocket, *this, "Rocket");
+    if (RPG* entry = listed ? rPG[static_cast<size_t>(gun)].get() : nullptr) return entry;
+    if (!rPG.empty())
+        engine::log::warn("{}: rPG has no launcher {}; the rockets go to Rocket", checked::who(*this), gun);
+    engine::SceneObject* rocket = checked::live(Rocket, *this);
     if (!rocket) return nullptr;
-    engine::Behaviour* launcher = level::launcherOn(*rocket);
-    if (!launcher) engine::log::error("{}: Rocket {} carries no launcher", level::who(*this), rocket->path());
+    RPG* launcher = rocket->getComponent<RPG>();
+    if (!launcher) engine::log::error("{}: Rocket {} carries no launcher", checked::who(*this), rocket->path());
     return launcher;
 }
 
 void GamePlay::StartGame() {
     if (engine::SceneObject* music = engine().findWithTag("sound")) engine().destroy(*music);
-    show(ObjectiveDG, "ObjectiveDG", false);
+    checked::setShown(ObjectiveDG, false, *this);
     time().setTimeScale(1.f);
     timecheck = true;
-    if (engine::SceneObject* root = level::liveAt(Levels, SelectedLevels, *this, "Levels")) root->setActive(true);
+    if (engine::SceneObject* root = checked::liveAt(Levels, SelectedLevels, *this)) root->setActive(true);
 }
 
 // ---- Play ----
@@ -231,7 +228,7 @@ void GamePlay::onFrame() {
     if (unlimitTime) return;
     if (timecheck && totaltime > 0.f) {
         totaltime -= time().deltaTime();
-        setLabel(timer, "timer", timerLabel(totaltime));
+        checked::setLabel(timer, timerLabel(totaltime), *this);
     }
     if (totaltime <= 0.f && timecheck) {
         totaltime = 0.f;
@@ -243,11 +240,11 @@ void GamePlay::onFrame() {
 void GamePlay::UpdateKills() {
     ++jetShot;
     const LevelStats* current = stats();
-    setLabel(Targets, "Targets", killsLabel(jetShot, current ? current->TotalTargets : 0));
-    engine::log::debug("{}: kill {}", level::who(*this), jetShot);
+    checked::setLabel(Targets, killsLabel(jetShot, current ? current->TotalTargets : 0), *this);
+    engine::log::debug("{}: kill {}", checked::who(*this), jetShot);
     if (current && jetShot == current->TotalTargets) {
-        setLabel(CompleteJet, "CompleteJet", std::to_string(jetShot));
-        setLabel(FaileText, "FaileText", std::to_string(jetShot));
+        checked::setLabel(CompleteJet, std::to_string(jetShot), *this);
+        checked::setLabel(FaileText, std::to_string(jetShot), *this);
         invoke("LevelCompleted", 3.f);
     }
 }
@@ -262,7 +259,7 @@ void GamePlay::DamagePlayers() {
 
 // Every hit at or below 0 schedules another killed end; Revive drops them all.
 void GamePlay::damage(float amount) {
-    engine::Slider* health = level::live(HealthBar, *this, "HealthBar");
+    engine::Slider* health = checked::live(HealthBar, *this);
     if (!health) return;
     health->setValue(health->value() - amount);
     if (health->value() <= 0.f) DelayLevelFailed(2.f);
@@ -287,8 +284,10 @@ void GamePlay::Revive() {
     totaltime = 120.f;
     timecheck = true;
     time().setTimeScale(1.f);
-    show(LevelFailedDG, "LevelFailedDG", false);
-    if (engine::Slider* health = level::live(HealthBar, *this, "HealthBar")) health->setValue(200.f);
+    checked::setShown(LevelFailedDG, false, *this);
+    // The offer also sits on the killed dialog, which would otherwise stay over a running level.
+    if (engine::SceneObject* killed = RocketsEnded.get()) killed->setActive(false);
+    if (engine::Slider* health = checked::live(HealthBar, *this)) health->setValue(200.f);
     cancelDelayedCalls();
 }
 
@@ -297,9 +296,9 @@ void GamePlay::Revive() {
 void GamePlay::LevelCompleted() {
     engine::ProgressStore& store = engine::progress();
     store.set("counter", saturatingAdd(store.get("counter"), 1));
-    level::showInterstitial(*this);
+    showInterstitial();
     destroyHudMap();
-    if (engine::SceneObject* root = level::liveAt(Levels, SelectedLevels, *this, "Levels")) root->setActive(false);
+    if (engine::SceneObject* root = checked::liveAt(Levels, SelectedLevels, *this)) root->setActive(false);
     timecheck = false;
 
     const std::string unlockKey = engine::ProgressStore::indexedKey("UnlockedLevel", GameManager::Mode);
@@ -307,58 +306,59 @@ void GamePlay::LevelCompleted() {
     if (unlocked < 10) {
         if (SelectedLevels == unlocked) store.set(unlockKey, unlocked + 1);
         GameManager::NextBtn = true;
-        show(LevelCompleteDG, "LevelCompleteDG", true);
+        checked::setShown(LevelCompleteDG, true, *this);
     } else {
-        show(LevelCompleteDG, "LevelCompleteDG", true);
+        checked::setShown(LevelCompleteDG, true, *this);
         if (SelectedLevels == unlocked) {
-            show(GameCompleteDG, "GameCompleteDG", true);
-            show(NextBtn, "NextBtn", false);
+            checked::setShown(GameCompleteDG, true, *this);
+            checked::setShown(NextBtn, false, *this);
             GameManager::NextBtn = false;
         }
     }
 
-    if (store.get("rateus") == 0 && asksForRating(GameManager::Mode, SelectedLevels)) show(RateUsDG, "RateUsDG", true);
+    if (store.get("rateus") == 0 && asksForRating(GameManager::Mode, SelectedLevels))
+        checked::setShown(RateUsDG, true, *this);
 
     if (const LevelStats* current = stats()) {
         store.set("Cash", saturatingAdd(store.get("Cash"), current->LevelReward));
-        setLabel(yourReward, "yourReward", std::to_string(current->LevelReward));
+        checked::setLabel(yourReward, std::to_string(current->LevelReward), *this);
     }
 
     const int32_t completions = store.get("counter");
-    engine::Image* bar = level::live(expBar, *this, "expBar");
+    engine::Image* bar = checked::live(expBar, *this);
     if (completions >= 10) {
         if (bar) bar->setFillAmount(1.f);
-        setLabel(experince, "experince", "100%");
+        checked::setLabel(experince, "100%", *this);
     } else {
         if (bar) bar->setFillAmount(static_cast<float>(completions) * 0.1f);
-        setLabel(experince, "experince", std::to_string(static_cast<int64_t>(completions) * 10) + " %");
+        checked::setLabel(experince, std::to_string(static_cast<int64_t>(completions) * 10) + " %", *this);
     }
     time().setTimeScale(0.f);
 }
 
 void GamePlay::timeOver() {
-    level::showInterstitial(*this);
+    showInterstitial();
     timecheck = false;
-    show(TimeOverDG, "TimeOverDG", true);
+    checked::setShown(TimeOverDG, true, *this);
     time().setTimeScale(0.f);
 }
 
 void GamePlay::YouDiedGameOVer() {
-    level::showInterstitial(*this);
+    showInterstitial();
     timecheck = false;
     time().setTimeScale(0.f);
-    show(RocketsEnded, "RocketsEnded", true);
+    checked::setShown(RocketsEnded, true, *this);
 }
 
 void GamePlay::LevelFailed() {
-    level::showInterstitial(*this);
-    show(LevelFailedDG, "LevelFailedDG", true);
+    showInterstitial();
+    checked::setShown(LevelFailedDG, true, *this);
     timecheck = false;
 }
 
 void GamePlay::WrongTarget() {
-    level::showInterstitial(*this);
-    show(wrongTagretFailed, "wrongTagretFailed", true);
+    showInterstitial();
+    checked::setShown(wrongTagretFailed, true, *this);
     timecheck = false;
 }
 
@@ -366,14 +366,15 @@ void GamePlay::RocketsEndedsFailed() {
     if (gameWin) return;
     timecheck = false;
     // The time-over dialog doubles as the rockets-ended one: its title is the first child's first child.
-    if (engine::SceneObject* dialog = level::live(TimeOverDG, *this, "TimeOverDG")) {
+    if (engine::SceneObject* dialog = checked::live(TimeOverDG, *this)) {
         engine::SceneObject* panel = dialog->children().empty() ? nullptr : dialog->children().front();
         engine::SceneObject* title = panel && !panel->children().empty() ? panel->children().front() : nullptr;
         engine::Text* label = title ? title->getComponent<engine::Text>() : nullptr;
         if (label)
             label->text = "Rockets Ended";
         else
-            engine::log::error("{}: TimeOverDG has no title label at its first child's first child", level::who(*this));
+            engine::log::error("{}: TimeOverDG has no title label at its first child's first child",
+                               checked::who(*this));
         dialog->setActive(true);
     }
     time().setTimeScale(0.f);
@@ -382,15 +383,15 @@ void GamePlay::RocketsEndedsFailed() {
 // ---- Pause and the ways out ----
 
 void GamePlay::Pause() {
-    level::showInterstitial(*this);
+    showInterstitial();
     time().setTimeScale(0.f);
-    show(PauseDG, "PauseDG", true);
+    checked::setShown(PauseDG, true, *this);
     setAudioPause(true);
 }
 
 void GamePlay::Resume() {
     time().setTimeScale(1.f);
-    show(PauseDG, "PauseDG", false);
+    checked::setShown(PauseDG, false, *this);
     if (GameManager::sound) liftAudioPause();
 }
 
@@ -416,13 +417,16 @@ void GamePlay::Next_Level() {
 }
 
 void GamePlay::RateUs() {
-    level::rateUs(*this);
+    if (LinkScript* links = LinkScript::instance.get())
+        links->Rate_Us();
+    else
+        engine::log::warn("{}: no LinkScript in the game; Rate_Us skipped", checked::who(*this));
 }
 
 void GamePlay::OpenGameLink(std::string url) {
     engine::Platform* platform = engine().service<engine::Platform>();
     if (!platform) {
-        engine::log::error("{}: no platform service; {} not opened", level::who(*this), url);
+        engine::log::error("{}: no platform service; {} not opened", checked::who(*this), url);
         return;
     }
     platform->openUrl(url);  // refuses anything but http and https, and never goes through a shell
@@ -430,38 +434,48 @@ void GamePlay::OpenGameLink(std::string url) {
 
 void GamePlay::SliderValueChange() {
     const int32_t gun = engine::progress().get("SelectedGun");
-    engine::Slider* zoom = level::liveAt(sliderZoom, gun, *this, "sliderZoom");
-    engine::Behaviour* launcher = level::liveAt(rPG, gun, *this, "rPG");
-    if (!zoom || !launcher) return;
-    if (!level::isLauncher(*launcher)) {
-        engine::log::error("{}: rPG[{}] is {}, not a launcher", level::who(*this), gun, level::who(*launcher));
-        return;
-    }
-    level::setLauncherAimFov(*launcher, zoom->value(), *this);
+    engine::Slider* zoom = checked::liveAt(sliderZoom, gun, *this);
+    RPG* launcher = checked::liveAt(rPG, gun, *this);
+    if (zoom && launcher) launcher->aimFOV = zoom->value();
 }
 
 void GamePlay::UpdateCash() {
-    setLabel(Cash, "Cash", std::to_string(engine::progress().get("Cash")));
+    checked::setLabel(Cash, std::to_string(engine::progress().get("Cash")), *this);
 }
 
 // ---- Helpers ----
 
 const GamePlay::LevelStats* GamePlay::stats() {
-    return level::at(_levelstats, SelectedLevels, *this, "_levelstats");
+    return checked::at(_levelstats, SelectedLevels, *this);
 }
 
-void GamePlay::show(const engine::Ref<engine::SceneObject>& dialog, const char* field, bool on) {
-    if (engine::SceneObject* o = level::live(dialog, *this, field)) o->setActive(on);
+// The show is asynchronous and the level carries on at once; without a mediator there is simply no advert.
+void GamePlay::showInterstitial() {
+    if (AdMediator* ads = AdMediator::instance.get())
+        ads->ShowInterstitial_B_A();
+    else if (checked::firstReport(*this, "AdMediator.instance"))
+        engine::log::warn("{}: no AdMediator in the game; ShowInterstitial_B_A skipped", checked::who(*this));
 }
 
-void GamePlay::setLabel(const engine::Ref<engine::Text>& label, const char* field, std::string text) {
-    if (engine::Text* t = level::live(label, *this, field)) t->text = std::move(text);
+Spawner* GamePlay::levelSpawner(const engine::Behaviour& caller) {
+    engine::SceneObject* root = checked::liveAt(Levels, SelectedLevels, caller, "GamePlay.Levels");
+    if (!root) return nullptr;
+    auto* spawner = root->getComponent<Spawner>();
+    if (!spawner) checked::reportMissing(caller, "GamePlay.Levels", "Spawner on the level root " + root->path());
+    return spawner;
+}
+
+GamePlay* GamePlay::findFor(const engine::Behaviour& caller, std::string_view step) {
+    GamePlay* game = find(caller.engine());
+    if (!game && checked::firstReport(caller, "GamePlay"))
+        engine::log::error("{}: no GamePlay in the scene; {} skipped", checked::who(caller), step);
+    return game;
 }
 
 void GamePlay::setAudioPause(bool paused) {
     engine::Audio* audio = engine().service<engine::Audio>();
     if (!audio) {
-        engine::log::error("{}: no audio service; the global pause is unchanged", level::who(*this));
+        engine::log::error("{}: no audio service; the global pause is unchanged", checked::who(*this));
         return;
     }
     audio->setPaused(paused);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -12,6 +13,9 @@
 #include "engine/ui/text.h"
 
 namespace game {
+
+class RPG;
+class Spawner;
 
 class GamePlay : public engine::Behaviour {
 public:
@@ -46,7 +50,7 @@ public:
     engine::Ref<engine::Slider> HealthBar;  // its value is the player's health
     engine::Ref<engine::AudioSource> audios;
     std::vector<engine::Ref<engine::Slider>> sliderZoom;
-    std::vector<engine::Ref<engine::Behaviour>> rPG;  // launchers, by launcher index
+    std::vector<engine::Ref<RPG>> rPG;  // launchers, by launcher index
     std::vector<engine::Ref<engine::SceneObject>> HudMap;
     engine::Ref<engine::Image> expBar;
 
@@ -70,7 +74,7 @@ public:
 
     /// The objective was confirmed: play starts.
     void StartGame();
-    /// A second chance: 120 s, full health, pending ends dropped.
+    /// A second chance: 120 s, full health, pending ends dropped, the failed and killed dialogs closed.
     void Revive();
     /// Opens the pause dialog and freezes the game.
     void Pause();
@@ -102,6 +106,12 @@ public:
     /// The rockets-ended end, unless a completion was requested.
     void RocketsEndedsFailed();
 
+    /// The Spawner on the root of the level being played; null (logged once for CALLER) when the level or its
+    /// spawner is missing.
+    Spawner* levelSpawner(const engine::Behaviour& caller);
+    /// The level controller for CALLER; without one CALLER logs (once) that STEP was skipped.
+    static GamePlay* findFor(const engine::Behaviour& caller, std::string_view step);
+
     static void describe(engine::TypeBuilder<GamePlay>& type);
 
 private:
@@ -111,13 +121,12 @@ private:
 
     const LevelStats* stats();
     void timeOver();
-    void show(const engine::Ref<engine::SceneObject>& dialog, const char* field, bool on);
-    void setLabel(const engine::Ref<engine::Text>& label, const char* field, std::string text);
     void liftAudioPause();
     void setAudioPause(bool paused);
     void destroyHudMap();
     void handOverRockets();
-    engine::Behaviour* selectedLauncher();
+    RPG* selectedLauncher();
+    void showInterstitial();
     void damage(float amount);
 
     float totaltime = 0.f;   // seconds left

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
 #include "engine/sdk/ad_network_b.h"
-#include "game/level/level_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -17,12 +17,12 @@ void ReviveFunction::Revive() {}
 void ReviveFunction::onStart() {
     engine::AdNetworkB* network = engine().service<engine::AdNetworkB>();
     if (!network) {
-        engine::log::error("{}: no ad network B; the revive buttons stay as they are", level::who(*this));
+        engine::log::error("{}: no ad network B; the revive buttons stay as they are", checked::who(*this));
         return;
     }
     if (!network->isReady("rewardedVideo")) return;
     for (size_t i = 0; i < Revivebtn.size(); ++i)
-        if (engine::SceneObject* button = level::liveAt(Revivebtn, static_cast<int64_t>(i), *this, "Revivebtn"))
+        if (engine::SceneObject* button = checked::liveAt(Revivebtn, static_cast<int64_t>(i), *this))
             button->setActive(true);
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/level/level_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -17,10 +17,9 @@ void ReviveTimer::describe(engine::TypeBuilder<ReviveTimer>& type) {
 
 void ReviveTimer::onFrame() {
     const float dt = engine::Behaviour::time().deltaTime();
-    if (engine::Image* ring = level::live(ReviveImg, *this, "ReviveImg"))
-        ring->setFillAmount(ring->fillAmount() - 0.2f * dt);
+    if (engine::Image* ring = checked::live(ReviveImg, *this)) ring->setFillAmount(ring->fillAmount() - 0.2f * dt);
     // The label shows the seconds before this frame's step, so 5 shows for exactly one frame.
-    if (engine::Text* label = level::live(Timer, *this, "Timer")) {
+    if (engine::Text* label = checked::live(Timer, *this)) {
         char whole[64];
         std::snprintf(whole, sizeof whole, "%.0f", std::floor(static_cast<double>(time)) + 0.0);  // no "-0"
         label->text = whole;
@@ -29,9 +28,8 @@ void ReviveTimer::onFrame() {
     if (time > 0.f) return;
     if (engine::SceneObject* offer = object().parent()) {
         offer->setActive(false);
-    } else if (!noParentReported) {
-        noParentReported = true;
-        engine::log::error("{}: no parent offer to close", level::who(*this));
+    } else if (checked::firstReport(*this, "parent")) {
+        engine::log::error("{}: no parent offer to close", checked::who(*this));
     }
 }
 

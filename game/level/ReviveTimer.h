@@ -18,8 +18,6 @@ public:
 
 private:
     void onFrame() override;
-
-    bool noParentReported = false;
 };
 
 }  // namespace game

@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
-#include "game/level/level_checks.h"
-#include "game/level/level_links.h"
+#include "game/player/playercontroller.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ void Spawner::describe(engine::TypeBuilder<Spawner>& type) {
 
 // Both collaborators are looked up as the level scripts always did, though nothing here uses them yet.
 void Spawner::onCreate() {
-    playercontroller = level::findSingle(engine(), level::collaborators().playerController);
+    playercontroller = engine().findObjectOfType<game::playercontroller>(true);
 }
 
 void Spawner::onStart() {
@@ -52,10 +52,10 @@ engine::Routine Spawner::SpawnTargets(float duration) {
     co_await engine::wait(duration);
     if (spawnedamount >= totalspawn && !infinitePlanes) co_return;  // the wave is over
     if (infinitePlanes && static_cast<size_t>(spawnedamount) >= Targets.size()) {
-        engine::log::debug("{}: every entry of Targets is out; the endless wave stops", level::who(*this));
+        engine::log::debug("{}: every entry of Targets is out; the endless wave stops", checked::who(*this));
         co_return;
     }
-    engine::SceneObject* next = level::liveAt(Targets, spawnedamount, *this, "Targets");
+    engine::SceneObject* next = checked::liveAt(Targets, spawnedamount, *this);
     if (!next) co_return;
     next->setActive(true);
     TargetsList.push_back(next);
@@ -72,11 +72,11 @@ void Spawner::UnRegisterSpawnTarget(engine::Ref<engine::SceneObject> leaving) {
     bool complete = false;
     for (auto it = TargetsList.begin(); it != TargetsList.end(); ++it) {
         engine::SceneObject* entry = it->get();
-        engine::log::debug("{}: register entry {}, unregistering {}", level::who(*this),
+        engine::log::debug("{}: register entry {}, unregistering {}", checked::who(*this),
                            entry ? entry->name() : std::string("(gone)"),
                            leaving ? leaving->name() : std::string("(gone)"));
         if (*it == leaving) {
-            engine::log::debug("{}: {} leaves the register", level::who(*this),
+            engine::log::debug("{}: {} leaves the register", checked::who(*this),
                                entry ? entry->name() : std::string("(gone)"));
             TargetsList.erase(it);
             ++killdZombies;
@@ -85,6 +85,11 @@ void Spawner::UnRegisterSpawnTarget(engine::Ref<engine::SceneObject> leaving) {
         }
     }
     if (complete) engine::invokeUiCalls(WaveComplete, *this, "WaveComplete");
+}
+
+void Spawner::releaseReserve(int32_t kills) {
+    if (kills < activeAfter || planes.empty()) return;
+    if (engine::SceneObject* group = planes.front().get()) group->setActive(true);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 namespace game {
 
 class GamePlay;
+class playercontroller;
 
 class Spawner : public engine::Behaviour {
 public:
@@ -35,6 +36,8 @@ public:
     engine::Routine WaveStarted(float duration);
     /// Takes TARGET off the register; the last one of a finished wave fires WaveComplete.
     void UnRegisterSpawnTarget(engine::Ref<engine::SceneObject> target);
+    /// Activates the reserve group planes[0] once KILLS has reached activeAfter (a level without one has none).
+    void releaseReserve(int32_t kills);
 
     static void describe(engine::TypeBuilder<Spawner>& type);
 
@@ -47,7 +50,7 @@ private:
     int32_t spawnedamount = 0;  // entries activated so far: the index of the next one
     bool spawncall = false;     // a further activation may be scheduled
     engine::Ref<GamePlay> game;
-    engine::Ref<engine::Behaviour> playercontroller;
+    engine::Ref<game::playercontroller> playercontroller;
 };
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/player/AnimationEvent.h"
 
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/player/TransformForward.h"
-#include "game/player/player_checks.h"
 #include "game/player/rocket.h"
 
 namespace game {
@@ -22,7 +22,7 @@ void AnimationEvent::onCreate() {
 
 void AnimationEvent::Animation_Event() {
     if (auto* a = animator.get()) a->setEnabled(false);  // any behaviour can be disabled
-    rocket* shot = player::live(rocket_, *this, "rocket");
+    rocket* shot = checked::live(rocket_, *this);
     if (!shot) return;
     if (shot->multiple) {
         startRoutine(smallRocketRoutine());
@@ -36,10 +36,10 @@ void AnimationEvent::Animation_Event() {
 engine::Routine AnimationEvent::smallRocketRoutine() {
     co_await engine::wait(0.14f);
     ++value;
-    rocket* shot = player::live(rocket_, *this, "rocket");
+    rocket* shot = checked::live(rocket_, *this);
     if (!shot) co_return;
     if (value < std::ssize(shot->rocket1)) {
-        if (engine::SceneObject* small = player::liveAt(shot->rocket1, value, *this, "rocket1"))
+        if (engine::SceneObject* small = checked::liveAt(shot->rocket1, value, *this, "rocket1"))
             if (auto* mover = small->getComponent<TransformForward>()) mover->speed = 0.14f;
         Animation_Event();
         co_return;

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/progress.h"
 #include "engine/scene/engine.h"
-#include "game/player/player_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ void ControlSwapping::onEnable() {
     engine::ProgressStore& store = engine::progress();
     if (store.hasKey("control")) {
         value = store.get("control");
-        engine::log::debug("{}: stored control layout {}", player::who(*this), value);
+        engine::log::debug("{}: stored control layout {}", checked::who(*this), value);
         startRoutine(applyStoredLayout());
         return;
     }
@@ -35,7 +35,7 @@ engine::Routine ControlSwapping::applyStoredLayout() {
 }
 
 void ControlSwapping::SwappingControls(int32_t num) {
-    engine::log::debug("{}: control layout {} chosen", player::who(*this), num);
+    engine::log::debug("{}: control layout {} chosen", checked::who(*this), num);
     showLayout(num);
     value = num;
     engine::progress().set("control", num);  // any number but 1 shows the first layout, and is kept as given
@@ -47,11 +47,11 @@ void ControlSwapping::showLayout(int32_t layout) {
     for (size_t i = 0; i < click.size(); ++i) showButton(static_cast<int32_t>(i), true);
     const int32_t shown = layout == 1 ? 1 : 0;
     showButton(shown, false);
-    if (engine::SceneObject* group = player::liveAt(controls, shown, *this, "controls")) group->setActive(true);
+    if (engine::SceneObject* group = checked::liveAt(controls, shown, *this)) group->setActive(true);
 }
 
 void ControlSwapping::showButton(int32_t index, bool on) {
-    if (engine::Button* button = player::liveAt(click, index, *this, "click")) button->object().setActive(on);
+    if (engine::Button* button = checked::liveAt(click, index, *this)) button->object().setActive(on);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/scene/scene_object.h"
-#include "game/player/player_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -11,12 +11,12 @@ void FollowRocket::describe(engine::TypeBuilder<FollowRocket>& type) {
 }
 
 void FollowRocket::onStart() {
-    if (engine::SceneObject* target = player::live(Rocket, *this, "Rocket"))
+    if (engine::SceneObject* target = checked::live(Rocket, *this))
         transform().setPosition(target->transform().position());
 }
 
 void FollowRocket::onPhysicsStep() {
-    engine::SceneObject* target = player::live(Rocket, *this, "Rocket");
+    engine::SceneObject* target = checked::live(Rocket, *this);
     if (!target) return;
     const engine::Vec3 goal = target->transform().position();
     transform().lookAt(goal);

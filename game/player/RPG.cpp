@@ -1,15 +1,17 @@
 #include "game/player/RPG.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/input/input.h"
+#include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/particle_effect.h"
 #include "engine/scene/engine.h"
-#include "game/player/player_checks.h"
-#include "game/player/player_links.h"
+#include "game/checked.h"
+#include "game/layers.h"
+#include "game/level/GamePlay.h"
+#include "game/player/main_camera.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
 
@@ -17,12 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kAimRayLength = 4000.f;
-
-// Scene counts can be anything; the reload's sums must not overflow.
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 bool held(const engine::Input* input, const char* name) {
     return input && (input->buttonHeld(name) || input->axis(name) > 0.1f);
@@ -98,14 +94,14 @@ void RPG::describe(engine::TypeBuilder<RPG>& type) {
 // ---- Taking the launcher out ----
 
 void RPG::onCreate() {
-    if (engine::SceneObject* body = player::live(player, *this, "player")) {
+    if (engine::SceneObject* body = checked::live(player, *this)) {
         playercontrol = body->getComponent<playercontroller>();
-        if (!playercontrol) player::reportMissing(*this, "player", "playercontroller");
+        if (!playercontrol) checked::reportMissing(*this, "player", "playercontroller");
     }
     myanimation = getComponent<engine::ClipPlayer>();
-    if (engine::SceneObject* kick = player::live(recoilCamera, *this, "recoilCamera")) {
+    if (engine::SceneObject* kick = checked::live(recoilCamera, *this)) {
         cameracontroller = kick->getComponent<engine::CameraLook>();
-        if (!cameracontroller) player::reportMissing(*this, "recoilCamera", "CameraLook");
+        if (!cameracontroller) checked::reportMissing(*this, "recoilCamera", "CameraLook");
     }
 }
 
@@ -132,19 +128,24 @@ void RPG::onstart() {
     if (auto* sel = selector()) sel->showAIM(false);
     if (auto* clips = myanimation.get()) clips->stop();
 
-    // Taken out again mid-reload: the reload picks up where it was, unless the bar owns the flag.
+    // Taken out again mid-reload: a reload cut short when the launcher was put away picks up where it was.
     if (isreloading) {
-        if (!reloadingBar) reload();
+        if (reloadCut_) resumeReload();
         return;
     }
-    player::setShown(rocket, true, *this, "rocket");
+    checked::setShown(rocket, true, *this);
     playOn(myaudioSource, readySound, "myaudioSource");
     if (auto* clips = myanimation.get()) clips->play(readyAnim);
     canaim = canfire = true;
 }
 
+// Putting the launcher away stops its routines; a reload under way must not be lost with them.
+void RPG::onDisable() {
+    if (isreloading) reloadCut_ = true;
+}
+
 void RPG::doRetract() {
-    if (auto* clips = player::live(myanimation, *this, "myanimation")) clips->play(hideAnim);
+    if (auto* clips = checked::live(myanimation, *this, "myanimation")) clips->play(hideAnim);
 }
 
 void RPG::pickAmmo(int32_t count) {
@@ -165,18 +166,17 @@ void RPG::onFrame() {
     const auto* input = engine().service<engine::Input>();
     weaponselector* sel = selector();
 
-    // 1. Asked every frame; the level controller keeps one end pending.
-    if (ammo <= 0) player::askForRocketsEnded(*this);
+    if (ammo <= 0) askForRocketsEnded();
 
-    // 2–4.
+    // The aim cross, both cameras easing to their fields of view, the loaded count on the selector.
     aimCross(sel);
     if (engine::Camera* view = player::mainCamera(engine()))
         view->fieldOfView = engine::lerp(view->fieldOfView, nextField, 2.f * t);
-    if (auto* weaponView = player::live(weaponcamera, *this, "weaponcamera"))
+    if (auto* weaponView = checked::live(weaponcamera, *this))
         weaponView->fieldOfView = engine::lerp(weaponView->fieldOfView, weaponnextfield, 2.f * t);
     if (sel) sel->currentammo = currentammo;
 
-    // 5–6. Grenade and melee put the launcher away while they play.
+    // Grenade and melee put the launcher away while they play.
     const auto now = static_cast<float>(time().timeSinceLevelLoad());
     if (input && input->buttonHeld("ThrowGrenade") && !clipPlaying() && sel && sel->grenade >= 1 && canfire &&
         now > sel->lastGrenade + 1.f) {
@@ -185,13 +185,13 @@ void RPG::onFrame() {
     }
     if (input && input->buttonHeld("Melee") && !clipPlaying() && canfire) startRoutine(meleeRoutine());
 
-    // 7–9.
+    // The pose for resting, aiming, running or put away, then the approach toward rest or aim.
     poseStep(step, t);
     transform().setLocalRotation(
         engine::lerp(transform().localRotation(), engine::Quat::euler(wantedrotation), 3.f * step));
     aimPose(step);
 
-    // 10–11.
+    // An empty launcher clicks or reloads; a loaded one fires while Fire1 is held.
     const bool fireHeld = held(input, "Fire1");
     emptyStep(fireHeld);
     if (isreloading || !canfire) {
@@ -212,17 +212,17 @@ bool RPG::aiming() const {
 void RPG::aimCross(weaponselector* sel) {
     auto* world = engine().service<engine::PhysicsWorld>();
     if (!world) {
-        player::reportMissing(*this, "AIM", "physics world for the aim ray");
+        checked::reportMissing(*this, "AIM", "physics world for the aim ray");
         return;
     }
     engine::RaycastHit hit;
     bool onTarget = false;
     if (world->raycast(transform().position(), transform().forward(), kAimRayLength, hit) && hit.object) {
         const int32_t layer = hit.object->layer();
-        onTarget = layer == 17 || layer == 20;
+        onTarget = layer == layers::kAimTarget || layer == layers::kAimTargetToo;
     }
     if (!sel) return;
-    if (engine::SceneObject* cross = player::live(sel->AIM, *this, "AIM"))
+    if (engine::SceneObject* cross = checked::live(sel->AIM, *this, "AIM"))
         if (auto* img = cross->getComponent<engine::Image>()) img->sprite = onTarget ? sel->Aim2 : sel->Aim;
 }
 
@@ -262,14 +262,14 @@ void RPG::aimPose(float step) {
 }
 
 void RPG::applyViewMode(float t) {
-    playercontroller* pc = player::live(playercontrol, *this, "playercontrol");
+    playercontroller* pc = checked::live(playercontrol, *this, "playercontrol");
     if (!pc) return;
     if (pc->actionCamera) {
         ZoomObjects(true);
         setScopeShown(false);
         setControlsShown(false);
         setSniperControl(false);
-        player::setShown(soldier, true, *this, "soldier");
+        checked::setShown(soldier, true, *this);
         setAimImage(false);
     } else if (!pc->zoom) {
         ZoomObjects(true);
@@ -280,13 +280,13 @@ void RPG::applyViewMode(float t) {
             normalposition = engine::lerp(normalposition, pc->reloading ? reloadPosition1 : normalPosition1,
                                           engine::clamp01(3.f * t));
         setSniperControl(false);
-        player::setShown(soldier, false, *this, "soldier");
+        checked::setShown(soldier, false, *this);
     } else {
         ZoomObjects(false);
         setScopeShown(true);
         setControlsShown(!pc->reloading);
         setSniperControl(true);
-        player::setShown(soldier, false, *this, "soldier");
+        checked::setShown(soldier, false, *this);
         setAimImage(false);
     }
 }
@@ -297,7 +297,7 @@ void RPG::emptyStep(bool fireHeld) {
         canfire = canreload = false;
         if (!fireHeld) {
             canreload = true;
-        } else if (auto* source = player::live(myaudioSource, *this, "myaudioSource")) {
+        } else if (auto* source = checked::live(myaudioSource, *this)) {
             if (source->isPlaying())
                 canreload = true;
             else
@@ -317,20 +317,20 @@ void RPG::fire() {
     engine::Vec3 kick = transform().localPosition();
     kick.z += engine::random().range(-0.05f, -0.01f);
     transform().setLocalPosition(kick);
-    if (auto* look = player::live(cameracontroller, *this, "cameracontroller")) look->dorecoil(recoil);
+    if (auto* look = checked::live(cameracontroller, *this, "cameracontroller")) look->dorecoil(recoil);
 
-    player::setShown(rocket, false, *this, "rocket");
-    engine::SceneObject* templ = player::live(projectile, *this, "projectile");
-    engine::SceneObject* launch = player::live(projectilePos, *this, "projectilePos");
+    checked::setShown(rocket, false, *this);
+    engine::SceneObject* templ = checked::live(projectile, *this);
+    engine::SceneObject* launch = checked::live(projectilePos, *this);
     if (templ && launch) engine().instantiate(*templ, launch->transform().position(), launch->transform().rotation());
 
     if (auto* pc = playercontrol.get()) pc->reloading = true;
-    if (auto* shot = player::live(myaudioSource2, *this, "myaudioSource2")) {
+    if (auto* shot = checked::live(myaudioSource2, *this)) {
         shot->clip = fireSound;
         shot->pitch = 0.9f + 0.1f * engine::random().value();
         shot->play();
     }
-    if (auto* clips = player::live(myanimation, *this, "myanimation")) {
+    if (auto* clips = checked::live(myanimation, *this, "myanimation")) {
         clips->setSpeed(fireAnim, fireAnimSpeed);
         clips->play(fireAnim);
     }
@@ -355,20 +355,43 @@ engine::Routine RPG::reloadRoutine(float w) {
     const double began = time().time();
 
     co_await engine::wait(0.2f * w);
-    player::setShown(rocket, true, *this, "rocket");
-    // The lower bound first: loaded rockets are replaced, not topped up, and never returned to the reserve.
+    checked::setShown(rocket, true, *this);
+    // Scene counts can be anything, so the sums are clamped. The lower bound first: loaded rockets are replaced, not
+    // topped up, and never returned to the reserve.
     const int64_t lower = static_cast<int64_t>(clipSize) - old;
     int64_t loaded = clipSize;
     if (loaded < lower)
         loaded = lower;
     else if (loaded > ammo)
         loaded = ammo;
-    currentammo = saturate(loaded);
-    ammo = saturate(static_cast<int64_t>(ammo) - std::min(clipSize, ammo));
+    currentammo = engine::clampToInt32(loaded);
+    ammo = engine::clampToInt32(static_cast<int64_t>(ammo) - std::min(clipSize, ammo));
+    reloadLoaded_ = true;
     if (auto* sel = selector()) sel->UpdateCurrentWeaponAmmo(ammo);
 
     // The end is counted from the start: a first wait that ran into the next frame must not push it back too.
     co_await engine::wait(static_cast<float>(began + 0.6 * static_cast<double>(w) - time().time()));
+    finishReload();
+}
+
+// A cut reload that had not loaded yet starts over; one that had loaded only waits out its second part.
+void RPG::resumeReload() {
+    reloadCut_ = false;
+    if (reloadLoaded_) {
+        startRoutine(reloadEndRoutine(0.4f * timeToActiveRocket));
+        return;
+    }
+    isreloading = false;
+    reload();
+}
+
+engine::Routine RPG::reloadEndRoutine(float wait) {
+    co_await engine::wait(wait);
+    finishReload();
+}
+
+void RPG::finishReload() {
+    reloadLoaded_ = false;
     isreloading = false;
     canaim = true;
     if (auto* sel = selector()) sel->canswitch = true;
@@ -379,19 +402,19 @@ engine::Routine RPG::reloadRoutine(float w) {
 }
 
 engine::Routine RPG::muzzleRoutine() {
-    if (engine::SceneObject* smoke = player::live(muzzlesmoke, *this, "muzzlesmoke")) {
+    if (engine::SceneObject* smoke = checked::live(muzzlesmoke, *this)) {
         if (auto* emitter = smoke->getComponent<engine::ParticleEffect>())
             emitter->emit(1);
         else
-            player::reportMissing(*this, "muzzlesmoke", "ParticleEffect");
+            checked::reportMissing(*this, "muzzlesmoke", "ParticleEffect");
     }
-    player::setShown(muzzle, true, *this, "muzzle");
+    checked::setShown(muzzle, true, *this);
     co_await engine::wait(0.09f);
-    player::setShown(muzzle, false, *this, "muzzle");
+    checked::setShown(muzzle, false, *this);
 }
 
 engine::Routine RPG::meleeRoutine() {
-    engine::SceneObject* melee = player::live(meleeweapon, *this, "meleeweapon");
+    engine::SceneObject* melee = checked::live(meleeweapon, *this);
     if (!melee || melee->activeSelf()) co_return;
     retract = true;
     canfire = false;
@@ -401,11 +424,11 @@ engine::Routine RPG::meleeRoutine() {
     co_await engine::wait(clips ? clips->defaultClipLength() : 0.f);
     retract = false;
     canaim = canfire = true;
-    player::setShown(meleeweapon, false, *this, "meleeweapon");
+    checked::setShown(meleeweapon, false, *this);
 }
 
 engine::Routine RPG::grenadeRoutine() {
-    engine::SceneObject* thrower = player::live(grenadethrower, *this, "grenadethrower");
+    engine::SceneObject* thrower = checked::live(grenadethrower, *this);
     if (!thrower) co_return;
     canfire = false;
     retract = true;
@@ -415,13 +438,21 @@ engine::Routine RPG::grenadeRoutine() {
     co_await engine::wait(clips ? clips->defaultClipLength() : 0.f);
     retract = false;
     canaim = canfire = true;
-    player::setShown(grenadethrower, false, *this, "grenadethrower");
+    checked::setShown(grenadethrower, false, *this);
 }
 
 // ---- Helpers ----
 
 weaponselector* RPG::selector() {
-    return player::live(inventory, *this, "inventory");
+    return checked::live(inventory, *this, "inventory");
+}
+
+// The launcher asks every frame while its reserve is empty; the level controller keeps one end pending.
+void RPG::askForRocketsEnded() {
+    if (GamePlay* game = GamePlay::find(engine()))
+        game->RocketWaitTime();
+    else if (checked::firstReport(*this, "RocketWaitTime"))
+        engine::log::warn("{}: no GamePlay in the scene; the rockets-ended end is not asked for", checked::who(*this));
 }
 
 bool RPG::clipPlaying() const {
@@ -430,7 +461,7 @@ bool RPG::clipPlaying() const {
 }
 
 void RPG::playOn(const engine::Ref<engine::AudioSource>& source, const engine::ClipAsset& clip, const char* field) {
-    engine::AudioSource* s = player::live(source, *this, field);
+    engine::AudioSource* s = checked::live(source, *this, field);
     if (!s) return;
     s->clip = clip;
     s->loop = false;
@@ -447,12 +478,12 @@ void RPG::setControlsShown(bool on) {
 void RPG::setSniperControl(bool on) {
     if (!sniper) return;
     if (playercontroller* pc = playercontrol.get())
-        if (engine::SceneObject* extra = player::liveAt(pc->control2, gunNumber, *this, "control2"))
+        if (engine::SceneObject* extra = checked::liveAt(pc->control2, gunNumber, *this, "control2"))
             extra->setActive(on);
 }
 
 void RPG::setScopeShown(bool on) {
-    if (engine::Image* overlay = player::live(scopeImage, *this, "scopeImage")) overlay->object().setActive(on);
+    if (engine::Image* overlay = checked::live(scopeImage, *this)) overlay->object().setActive(on);
 }
 
 void RPG::setAimImage(bool on) {

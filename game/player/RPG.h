@@ -81,6 +81,7 @@ private:
     void onCreate() override;
     void onStart() override;
     void onFrame() override;
+    void onDisable() override;
 
     void onstart();
     bool aiming() const;
@@ -92,12 +93,16 @@ private:
     weaponselector* selector();
     bool clipPlaying() const;
     void playOn(const engine::Ref<engine::AudioSource>& source, const engine::ClipAsset& clip, const char* field);
+    void askForRocketsEnded();
     void setControlsShown(bool on);
     void setSniperControl(bool on);
     void setScopeShown(bool on);
     void setAimImage(bool on);
 
+    void resumeReload();
+    void finishReload();
     engine::Routine reloadRoutine(float w);
+    engine::Routine reloadEndRoutine(float wait);
     engine::Routine muzzleRoutine();
     engine::Routine meleeRoutine();
     engine::Routine grenadeRoutine();
@@ -107,6 +112,8 @@ private:
     bool canaim = true, canfire = true, canreload = true;
     bool retract = false;
     bool isreloading = false;
+    bool reloadCut_ = false;     // the launcher was put away while its reload routine ran
+    bool reloadLoaded_ = false;  // this reload has already moved the rockets into the tube
     engine::Ref<playercontroller> playercontrol;
     engine::Ref<weaponselector> inventory;
     engine::Ref<engine::CameraLook> cameracontroller;

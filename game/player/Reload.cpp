@@ -1,6 +1,6 @@
 #include "game/player/Reload.h"
 
-#include "game/player/player_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void Reload::describe(engine::TypeBuilder<Reload>& type) {
 
 void Reload::onEnable() {
     image = getComponent<engine::Image>();
-    if (engine::Image* bar = player::live(image, *this, "image")) bar->setFillAmount(1.f);
+    if (engine::Image* bar = checked::live(image, *this)) bar->setFillAmount(1.f);
     startRoutine(drain());
 }
 

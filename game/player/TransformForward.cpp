@@ -3,7 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/physics/contact.h"
 #include "engine/scene/engine.h"
-#include "game/player/player_checks.h"
+#include "game/checked.h"
+#include "game/layers.h"
 
 namespace game {
 
@@ -24,10 +25,10 @@ void TransformForward::onFrame() {
 }
 
 void TransformForward::onContact(const engine::Contact& contact) {
-    if (contact.otherLayer == 16) return;
-    engine::log::debug("{}: hit layer {} {}", player::who(*this), contact.otherLayer,
+    if (contact.otherLayer == layers::kSeeThrough) return;
+    engine::log::debug("{}: hit layer {} {}", checked::who(*this), contact.otherLayer,
                        contact.other ? contact.other->name() : std::string("(gone)"));
-    if (engine::SceneObject* blast = player::live(explosion, *this, "explosion"))
+    if (engine::SceneObject* blast = checked::live(explosion, *this))
         engine().instantiate(*blast, transform().position(), engine::Quat{});
     engine().destroy(object());
 }

@@ -5,7 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
-#include "game/player/player_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void explosionForce::onStart() {
 
     auto* world = engine().service<engine::PhysicsWorld>();
     if (!world) {
-        player::reportMissing(*this, "radius", "physics world for the blast");
+        checked::reportMissing(*this, "radius", "physics world for the blast");
         return;
     }
     const engine::Vec3 centre = transform().position();
@@ -44,9 +44,9 @@ void explosionForce::onStart() {
 }
 
 void explosionForce::playBlast() {
-    engine::AudioSource* source = player::live(myaudio, *this, "myaudio");
+    engine::AudioSource* source = checked::live(myaudio, *this);
     const int32_t a = engine::random().range(1, static_cast<int32_t>(explodeSounds.size()));
-    const engine::ClipAsset* pick = player::at(explodeSounds, a, *this, "explodeSounds");
+    const engine::ClipAsset* pick = checked::at(explodeSounds, a, *this);
     if (!source || !pick) return;
     const engine::ClipAsset played = *pick;
     source->clip = played;

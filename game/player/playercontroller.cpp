@@ -10,9 +10,13 @@
 #include "engine/math/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/engine.h"
-#include "game/player/player_checks.h"
-#include "game/player/player_links.h"
+#include "game/checked.h"
+#include "game/level/GamePlay.h"
+#include "game/level/Spawner.h"
+#include "game/player/main_camera.h"
 #include "game/player/weaponselector.h"
+#include "game/targets/ObjectPooling.h"
+#include "game/targets/TankAi.h"
 
 namespace game {
 
@@ -108,26 +112,25 @@ void playercontroller::describe(engine::TypeBuilder<playercontroller>& type) {
 }
 
 void playercontroller::onCreate() {
-    gamePlay = player::levelController(engine());
+    gamePlay = GamePlay::find(engine());
     reference = &object().scene().createObject("reference");
-    if (auto* root = player::live(weaponroot, *this, "weaponroot")) {
+    if (auto* root = checked::live(weaponroot, *this)) {
         weaponanimator = root->getComponent<engine::Animator>();
-        if (!weaponanimator) player::reportMissing(*this, "weaponroot", "Animator");
+        if (!weaponanimator) checked::reportMissing(*this, "weaponroot", "Animator");
     }
-    if (auto* h = player::live(head, *this, "head")) {
+    if (auto* h = checked::live(head, *this)) {
         headanimator = h->getComponent<engine::Animator>();
-        if (!headanimator) player::reportMissing(*this, "head", "Animator");
+        if (!headanimator) checked::reportMissing(*this, "head", "Animator");
     }
     controller = getComponent<engine::CharacterMover>();
     rotatescript = getComponent<engine::PlayerRotate>();
     inventory = getComponent<weaponselector>();
-    if (!controller) player::reportMissing(*this, "controller", "CharacterMover on the player");
+    if (!controller) checked::reportMissing(*this, "controller", "CharacterMover on the player");
 }
 
 void playercontroller::onStart() {
     speed = normalspeed;
-    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture"))
-        overlay->crossFadeAlpha(0.f, 0.f, true);
+    if (auto* overlay = checked::live(painflashtexture, *this)) overlay->crossFadeAlpha(0.f, 0.f, true);
     cameranextposition = camerahighposition;
 }
 
@@ -136,7 +139,7 @@ void playercontroller::onFrame() {
     engine::CharacterMover* mover = controller.get();
 
     // The camera's yaw alone gives the walking frame.
-    if (engine::SceneObject* look = player::live(mycamera, *this, "mycamera")) {
+    if (engine::SceneObject* look = checked::live(mycamera, *this)) {
         if (engine::SceneObject* yawOnly = reference.get()) {
             yawOnly->transform().setRotation(engine::Quat::euler(0.f, look->transform().eulerAngles().y, 0.f));
             forward = yawOnly->transform().forward();
@@ -187,11 +190,11 @@ void playercontroller::onFrame() {
     if (hitpoints < maxhitpoints) hitpoints += regen * dt;
 
     // Adding 0 turns −0 into 0, so a player just below zero reads "0".
-    if (auto* label = player::live(healthtext, *this, "healthtext"))
+    if (auto* label = checked::live(healthtext, *this))
         label->text = fmt::format("{}", engine::roundHalfEven(hitpoints / 10.f) + 0.f);
 
     // The fixed 1000 is the game's full health, whatever the ceiling says.
-    if (auto* overlay = player::live(painflashtexture, *this, "painflashtexture"))
+    if (auto* overlay = checked::live(painflashtexture, *this))
         overlay->crossFadeAlpha(1.f - hitpoints / 1000.f, 0.5f, false);
 }
 
@@ -200,7 +203,7 @@ void playercontroller::ladderStep(float v) {
     airTime = 0.f;
     crouching = false;
 
-    if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) {
+    if (auto* loop = checked::live(mySoundSource, *this)) {
         if (engine::length(localvelocity) / speed >= 0.1f) {
             loop->clip = climbloop;
             playLoop(*loop);
@@ -212,7 +215,7 @@ void playercontroller::ladderStep(float v) {
     const engine::Vec3 d = ladderposition - transform().position();
     addVector = engine::length(d) > 0.05f ? engine::normalized(d) : engine::Vec3{};
 
-    if (auto* rotate = player::live(rotatescript, *this, "rotatescript")) {
+    if (auto* rotate = checked::live(rotatescript, *this, "rotatescript")) {
         rotate->climbing = true;
         rotate->ladderForward = ladderforward;
     }
@@ -246,14 +249,14 @@ void playercontroller::walkStep(float h, float v, bool grounded) {
         if (input && input->buttonHeld("Jump") && now > nextjump) {
             nextjump = now + jumpinterval;
             moveDirection.y = jumpHeight;
-            if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) loop->playOneShot(jumpclip);
+            if (auto* loop = checked::live(mySoundSource, *this)) loop->playOneShot(jumpclip);
             setAnimators("jump", true);
             if (crouching) crouchcheck();  // stand up when there is room
         } else {
             setAnimators("jump", false);
         }
 
-        if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) {
+        if (auto* loop = checked::live(mySoundSource, *this)) {
             // `speed` is still last frame's here.
             if (engine::length(localvelocity) / speed >= 0.1f) {
                 chooseFootstepLoop();
@@ -266,7 +269,7 @@ void playercontroller::walkStep(float h, float v, bool grounded) {
         airTime += dt;
         moveDirection.y -= gravity * dt;
         nextjump = now + jumpinterval;  // the wait counts from the last airborne frame
-        if (auto* loop = player::live(mySoundSource, *this, "mySoundSource")) loop->pause();
+        if (auto* loop = checked::live(mySoundSource, *this)) loop->pause();
     }
 
     running = input && input->buttonHeld("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
@@ -294,11 +297,11 @@ void playercontroller::chooseFootstepLoop() {
 void playercontroller::landingStep(bool grounded) {
     const auto now = static_cast<float>(time().time());
     if (prevGrounded && !grounded) {
-        if (auto* once = player::live(mySoundSource2, *this, "mySoundSource2")) once->playOneShot(jumpclip);
+        if (auto* once = checked::live(mySoundSource2, *this)) once->playOneShot(jumpclip);
     } else if (!prevGrounded && grounded) {
         if (airTime > falltreshold) Damage(airTime * falldamage * 2.f);
         if (!playing(mySoundSource) && now > nextcheck)
-            if (auto* once = player::live(mySoundSource2, *this, "mySoundSource2")) once->playOneShot(landclip);
+            if (auto* once = checked::live(mySoundSource2, *this)) once->playOneShot(landclip);
         nextcheck = now + 0.8f;
     }
 }
@@ -311,7 +314,7 @@ void playercontroller::setAnimators(const char* name, bool value) {
 void playercontroller::crouchcheck() {
     auto* world = engine().service<engine::PhysicsWorld>();
     if (!world) {
-        player::reportMissing(*this, "mask", "physics world for the headroom test");
+        checked::reportMissing(*this, "mask", "physics world for the headroom test");
         return;
     }
     engine::RaycastHit hit;
@@ -320,13 +323,12 @@ void playercontroller::crouchcheck() {
 }
 
 void playercontroller::Damage(float damage) {
-    if (engine::SceneObject* kick = player::live(recoilCamera, *this, "recoilCamera"))
-        kick->sendMessage("dorecoil", damage / 3.f);
+    if (engine::SceneObject* kick = checked::live(recoilCamera, *this)) kick->sendMessage("dorecoil", damage / 3.f);
 
     if (!playing(mySoundSource) && hitpoints >= 0.f) {
         const int32_t a = engine::random().range(1, static_cast<int32_t>(hurtsounds.size()));
-        const engine::ClipAsset* pick = player::at(hurtsounds, a, *this, "hurtsounds");
-        engine::AudioSource* voice = player::live(mySoundSource2, *this, "mySoundSource2");
+        const engine::ClipAsset* pick = checked::at(hurtsounds, a, *this);
+        engine::AudioSource* voice = checked::live(mySoundSource2, *this);
         if (pick && voice) {
             const engine::ClipAsset played = *pick;
             voice->clip = played;
@@ -359,20 +361,25 @@ void playercontroller::Resume() {
 }
 
 void playercontroller::holdTargets(bool hold) {
-    auto* targets = player::levelTargets(*this);
-    if (!targets) return;
-    for (const auto& entry : *targets) {
+    GamePlay* game = GamePlay::find(engine());
+    if (!game) {
+        checked::reportMissing(*this, "GamePlay", "level controller in the scene");
+        return;
+    }
+    Spawner* spawner = game->levelSpawner(*this);
+    if (!spawner) return;
+    for (const auto& entry : spawner->Targets) {
         engine::SceneObject* target = entry.get();
         if (!target) continue;  // destroyed since the level began
-        player::TrafficPool pool;
-        if (player::trafficPoolOn(*target, pool)) {
-            if (!pool.parent) continue;
-            for (engine::SceneObject* vehicle : pool.parent->children()) {
+        if (auto* pool = target->getComponent<ObjectPooling>()) {
+            engine::SceneObject* road = pool->Parent.get();
+            if (!road) continue;
+            for (engine::SceneObject* vehicle : road->children()) {
                 if (auto* follower = vehicle->getComponent<engine::SplineFollower>())
                     hold ? follower->pause() : follower->resume();
-                *pool.ischeck = !hold;
-                *pool.hitting = hold;
-                if (bool* drives = player::tankStartStop(*vehicle)) *drives = !hold;
+                pool->ischeck = !hold;
+                pool->hitting = hold;
+                if (auto* tank = vehicle->getComponent<TankAi>()) tank->startStop = !hold;
             }
         } else if (auto* follower = target->getComponent<engine::SplineFollower>()) {
             hold ? follower->pause() : follower->resume();

@@ -3,16 +3,18 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/kit/mesh_shatter.h"
 #include "engine/physics/contact.h"
 #include "engine/platform/progress.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/player/RPG.h"
 #include "game/player/TransformForward.h"
-#include "game/player/player_checks.h"
-#include "game/player/player_links.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
+#include "game/targets/JetHit.h"
+#include "game/targets/TankAi.h"
 
 namespace game {
 
@@ -49,17 +51,17 @@ void rocket::onCreate() {
 void rocket::onStart() {
     layerMask = ~layerMask;  // every layer but the one the scene named
     if (object().children().empty())
-        player::reportEmpty(*this, "cam");
+        checked::reportEmpty(*this, "cam");
     else
         cam = object().children().front();
     rb = getComponent<engine::Rigidbody>();
-    if (!rb) player::reportMissing(*this, "rb", "Rigidbody on the rocket");
+    if (!rb) checked::reportMissing(*this, "rb", "Rigidbody on the rocket");
 
     playercontroller* pc = playercontrollers.get();
     if (lookAhead() && hit.object && (hit.object->compareTag("plane") || hit.object->compareTag("Shatterable"))) {
         if (pc && pc->zoom) {
             pc->actionCamera = true;
-            player::setShown(pc->lookTrackPad, false, *this, "lookTrackPad");
+            checked::setShown(pc->lookTrackPad, false, *pc);
             noslowmo = false;
         } else {
             noslowmo = true;
@@ -85,7 +87,7 @@ void rocket::onStart() {
 bool rocket::lookAhead() {
     auto* world = engine().service<engine::PhysicsWorld>();
     if (!world) {
-        player::reportMissing(*this, "distance", "physics world for the look-ahead ray");
+        checked::reportMissing(*this, "distance", "physics world for the look-ahead ray");
         return false;
     }
     engine::RaycastHit found;
@@ -98,26 +100,26 @@ bool rocket::lookAhead() {
 
 // The active launcher either shows the reload bar or lets the controls back at once.
 void rocket::showReloadState() {
-    playercontroller* pc = player::live(playercontrollers, *this, "playercontrollers");
+    playercontroller* pc = checked::live(playercontrollers, *this, "playercontrollers");
     if (!pc) return;
     const int32_t gun = engine::progress().get("SelectedGun");
-    weaponselector* sel = player::live(selector, *this, "weaponselector");
-    engine::SceneObject* weapon = sel ? player::liveAt(sel->Weapons, gun, *this, "Weapons") : nullptr;
+    weaponselector* sel = checked::live(selector, *this, "weaponselector");
+    engine::SceneObject* weapon = sel ? checked::liveAt(sel->Weapons, gun, *this, "Weapons") : nullptr;
     RPG* launcher = weapon ? weapon->getComponent<RPG>() : nullptr;
-    if (weapon && !launcher) player::reportMissing(*this, "Weapons", "RPG on the selected weapon");
+    if (weapon && !launcher) checked::reportMissing(*this, "Weapons", "RPG on the selected weapon");
     if (launcher && launcher->reloadingBar)
-        player::setShown(pc->reloadBar, true, *this, "reloadBar");
+        checked::setShown(pc->reloadBar, true, *pc);
     else
         pc->reloading = false;
 }
 
 void rocket::setSmallRocketSpeed(size_t index, float value) {
-    engine::SceneObject* small = player::liveAt(rocket1, static_cast<int64_t>(index), *this, "rocket1");
+    engine::SceneObject* small = checked::liveAt(rocket1, static_cast<int64_t>(index), *this);
     if (!small) return;
     if (auto* mover = small->getComponent<TransformForward>())
         mover->speed = value;
     else
-        player::reportMissing(*this, "rocket1", "TransformForward on a small rocket");
+        checked::reportMissing(*this, "rocket1", "TransformForward on a small rocket");
 }
 
 // ---- Flight ----
@@ -140,8 +142,8 @@ void rocket::onFrame() {
 
     // The turn to watch the impact runs on unscaled time, so slow motion does not slow it.
     if (start) {
-        engine::SceneObject* camera = player::live(cam, *this, "cam");
-        engine::SceneObject* goal = player::live(moveTowards, *this, "moveTowards");
+        engine::SceneObject* camera = checked::live(cam, *this);
+        engine::SceneObject* goal = checked::live(moveTowards, *this);
         if (!camera || !goal) {
             start = false;
             return;
@@ -157,19 +159,20 @@ void rocket::onFrame() {
 }
 
 void rocket::onContact(const engine::Contact& contact) {
-    if (contact.otherLayer == 19) return;
+    if (contact.otherLayer == layers::kRocketIgnores) return;
     gothit = true;
     time().setTimeScale(1.f);
 
     if (!haveit) {
-        if (engine::SceneObject* blast = player::live(explosion, *this, "explosion"))
+        if (engine::SceneObject* blast = checked::live(explosion, *this))
             engine().instantiate(*blast, transform().position(), engine::Quat{});
         haveit = true;
     }
     if (contact.otherTag == "Shatterable") {
         if (engine::SceneObject* target = contact.other.get()) {
-            player::reportDestroyed(*target);
-            player::shatter(*target, *this);
+            if (auto* tank = target->getComponent<TankAi>()) tank->Destroyed();
+            if (auto* jet = target->getComponent<JetHit>()) jet->Destroyed();
+            shatter(*target);
         }
     }
 
@@ -180,7 +183,7 @@ void rocket::onContact(const engine::Contact& contact) {
     startRoutine(cleanUpRoutine(1.9f));
     if (auto* body = rb.get()) body->isKinematic = true;
     const auto meshes = object().getComponents<engine::MeshRenderer>();
-    if (meshes.empty()) player::reportMissing(*this, "mesh", "MeshRenderer on the rocket");
+    if (meshes.empty()) checked::reportMissing(*this, "mesh", "MeshRenderer on the rocket");
     for (auto* mesh : meshes) mesh->setEnabled(false);
 }
 
@@ -202,7 +205,7 @@ engine::Routine rocket::cleanUpRoutine(float w) {
     playercontroller* pc = playercontrollers.get();
     if (pc) pc->actionCamera = false;
     if (!noslowmo) showReloadState();
-    if (pc) player::setShown(pc->lookTrackPad, true, *this, "lookTrackPad");
+    if (pc) checked::setShown(pc->lookTrackPad, true, *pc);
     Play();
     if (engine::SceneObject* camera = cam.get()) engine().destroy(*camera);
     engine().destroy(object());
@@ -223,7 +226,16 @@ void rocket::DestroyObj() {
 }
 
 void rocket::Play() {
-    if (playercontroller* pc = player::live(playercontrollers, *this, "playercontrollers")) pc->Resume();
+    if (playercontroller* pc = checked::live(playercontrollers, *this, "playercontrollers")) pc->Resume();
+}
+
+// Asks the scene's one mesh shatterer to explode TARGET; without one the target simply stays whole.
+void rocket::shatter(engine::SceneObject& target) {
+    if (engine::MeshShatter* shatterer = engine::MeshShatter::instance.get()) {
+        shatterer->explode(target);
+    } else if (checked::firstReport(*this, "MeshShatter")) {
+        engine::log::warn("{}: no MeshShatter in the scene; {} is not shattered", checked::who(*this), target.path());
+    }
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/behaviour.h"
+#include "game/layers.h"
 
 namespace game {
 
@@ -48,6 +49,7 @@ private:
     bool lookAhead();
     void showReloadState();
     void setSmallRocketSpeed(size_t index, float value);
+    void shatter(engine::SceneObject& target);
     engine::Routine stopRoutine();
     engine::Routine cameraRoutine();
     engine::Routine cleanUpRoutine(float w);
@@ -55,7 +57,7 @@ private:
 
     engine::Ref<engine::Rigidbody> rb;
     engine::RaycastHit hit;
-    int32_t layerMask = 65536;
+    int32_t layerMask = static_cast<int32_t>(engine::layerBit(layers::kSeeThrough));  // inverted at start
     bool gothit = false;
     bool once = false;
     bool noslowmo = true;

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/progress.h"
-#include "game/player/player_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -13,14 +13,14 @@ void scope::describe(engine::TypeBuilder<scope>& type) {
 void scope::onEnable() {
     const int32_t gun = engine::progress().get("SelectedGun");
     if (gun >= 0 && static_cast<size_t>(gun) < levelActiveScope.size())
-        engine::log::debug("{}: scope flag of launcher {} is {}", player::who(*this), gun,
+        engine::log::debug("{}: scope flag of launcher {} is {}", checked::who(*this), gun,
                            static_cast<bool>(levelActiveScope[static_cast<size_t>(gun)]));
     else
-        player::reportOutside(*this, "levelActiveScope", gun, levelActiveScope.size());
+        checked::reportOutside(*this, "levelActiveScope", gun, levelActiveScope.size());
 
     // Entry 4 decides, whichever launcher is chosen.
     if (levelActiveScope.size() <= 4) {
-        player::reportOutside(*this, "levelActiveScope", 4, levelActiveScope.size());
+        checked::reportOutside(*this, "levelActiveScope", 4, levelActiveScope.size());
         return;
     }
     if (!levelActiveScope[4]) return;

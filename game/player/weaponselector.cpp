@@ -11,8 +11,8 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
-#include "game/player/player_checks.h"
-#include "game/player/player_links.h"
+#include "game/checked.h"
+#include "game/level/GamePlay.h"
 #include "game/player/playercontroller.h"
 
 namespace game {
@@ -95,7 +95,7 @@ void weaponselector::describe(engine::TypeBuilder<weaponselector>& type) {
 // ---- Level start ----
 
 void weaponselector::onCreate() {
-    game = player::levelController(engine());
+    game = GamePlay::find(engine());
     playercontrol = getComponent<playercontroller>();
     for (auto& weapon : Weapons)
         if (weapon) weapon->setActive(false);
@@ -133,7 +133,7 @@ void weaponselector::onStart() {
 void weaponselector::buildGrid() {
     if (std::ssize(weaponsprites) < kPicturesNeeded)
         engine::log::error("{}: weaponsprites holds {} pictures, the inventory grid needs {}; the rest stay blank",
-                           player::who(*this), weaponsprites.size(), kPicturesNeeded);
+                           checked::who(*this), weaponsprites.size(), kPicturesNeeded);
     categorieslist.clear();
     for (const auto& row : kRows) {
         auto& pictures = categorieslist.emplace_back();
@@ -144,8 +144,8 @@ void weaponselector::buildGrid() {
 }
 
 engine::SceneObject* weaponselector::makeTile(engine::Color tint, const engine::SpriteAsset* picture, engine::Vec2 at) {
-    engine::SceneObject* templ = player::live(weaponspritetemplate, *this, "weaponspritetemplate");
-    engine::SceneObject* canvas = player::live(mycanvas, *this, "mycanvas");
+    engine::SceneObject* templ = checked::live(weaponspritetemplate, *this);
+    engine::SceneObject* canvas = checked::live(mycanvas, *this);
     if (!templ || !canvas) return nullptr;
     engine::SceneObject* tile = engine().instantiate(*templ, engine::Vec3{}, engine::Quat{});
     if (!tile) return nullptr;
@@ -154,7 +154,7 @@ engine::SceneObject* weaponselector::makeTile(engine::Color tint, const engine::
         img->color = tint;
         if (picture) img->sprite = *picture;
     } else {
-        player::reportMissing(*this, "weaponspritetemplate", "Image on the tile");
+        checked::reportMissing(*this, "weaponspritetemplate", "Image on the tile");
     }
     if (auto* rect = tile->getComponent<engine::UiRect>())
         rect->anchoredPosition = at;
@@ -166,29 +166,29 @@ engine::SceneObject* weaponselector::makeTile(engine::Color tint, const engine::
 // ---- Operations ----
 
 void weaponselector::showAIM(bool show) {
-    player::setShown(AIM, show, *this, "AIM");
+    checked::setShown(AIM, show, *this);
 }
 
 void weaponselector::InitCurrentWeaponAmmo(int32_t amountAmmo) {
     if (WeaponsAmmo.empty()) WeaponsAmmo.assign(Weapons.size(), 0);
-    if (int32_t* reserve = player::at(WeaponsAmmo, currentweapon, *this, "WeaponsAmmo")) *reserve += amountAmmo;
+    if (int32_t* reserve = checked::at(WeaponsAmmo, currentweapon, *this)) *reserve += amountAmmo;
 }
 
 void weaponselector::UpdateCurrentWeaponAmmo(int32_t amountAmmo) {
-    if (int32_t* reserve = player::at(WeaponsAmmo, currentweapon, *this, "WeaponsAmmo")) *reserve = amountAmmo;
+    if (int32_t* reserve = checked::at(WeaponsAmmo, currentweapon, *this)) *reserve = amountAmmo;
 }
 
 void weaponselector::PickAmmo(int32_t weaponNumber, int32_t amountAmmo) {
-    int32_t* reserve = player::at(WeaponsAmmo, weaponNumber, *this, "WeaponsAmmo");
+    int32_t* reserve = checked::at(WeaponsAmmo, weaponNumber, *this);
     if (!reserve) return;
     *reserve += amountAmmo;
     if (weaponNumber != currentweapon) return;
-    if (engine::SceneObject* weapon = player::liveAt(Weapons, weaponNumber, *this, "Weapons"))
+    if (engine::SceneObject* weapon = checked::liveAt(Weapons, weaponNumber, *this))
         weapon->sendMessage("pickAmmo", *reserve, engine::Receiver::Required);
 }
 
 void weaponselector::playSwithSound() {
-    if (auto* source = player::live(myaudioSource, *this, "myaudioSource")) source->playOneShot(switchsound, 1.f);
+    if (auto* source = checked::live(myaudioSource, *this)) source->playOneShot(switchsound, 1.f);
 }
 
 // ---- Every frame ----
@@ -198,12 +198,12 @@ void weaponselector::onFrame() {
     playercontroller* player = playercontrol.get();
 
     // The reserve label is rewritten only when a count changes.
-    if (const int32_t* reserve = player::at(WeaponsAmmo, currentweapon, *this, "WeaponsAmmo")) {
+    if (const int32_t* reserve = checked::at(WeaponsAmmo, currentweapon, *this)) {
         if (currentammo != oldAmmo || *reserve != oldTotalAmmo) {
             oldAmmo = currentammo;
             oldTotalAmmo = *reserve;
-            if (auto* label = player::live(ammotext, *this, "ammotext")) {
-                const GamePlay* level = game ? game.get() : player::levelController(engine());
+            if (auto* label = checked::live(ammotext, *this)) {
+                const GamePlay* level = game ? game.get() : GamePlay::find(engine());
                 if (*reserve == -1)
                     label->text.clear();
                 else if (level && level->unlimitBullet)
@@ -213,12 +213,12 @@ void weaponselector::onFrame() {
             }
         }
     }
-    if (auto* label = player::live(grenadetext, *this, "grenadetext")) label->text = std::to_string(grenade);
+    if (auto* label = checked::live(grenadetext, *this)) label->text = std::to_string(grenade);
 
     // Opening and closing; never inside a ladder volume.
     if (input && input->buttonPressed("Inventory") && canswitch && !(player && player->climbladder)) {
         inventoryOn = !inventoryOn;
-        if (auto* source = player::live(myaudio, *this, "myaudio")) source->playOneShot(switchsound);
+        if (auto* source = checked::live(myaudio, *this)) source->playOneShot(switchsound);
     }
 
     // Opening puts the weapon in hand away; closing takes the chosen one out.
@@ -264,7 +264,7 @@ void weaponselector::navigate() {
     const auto ready = [&] { return time().time() > nextselect && canswitch && !hideweapons; };
     const auto step = [&](const engine::ClipAsset& sound) {
         nextselect = static_cast<float>(time().time()) + selectInterval;
-        if (auto* source = player::live(myaudio, *this, "myaudio")) source->playOneShot(sound);
+        if (auto* source = checked::live(myaudio, *this)) source->playOneShot(sound);
     };
     const auto rowStep = [&](int32_t by) {
         step(uiswitchsound);
@@ -350,12 +350,11 @@ void weaponselector::showTiles(bool on, bool secondNeighbour) {
 // ---- Taking weapons out and putting them away ----
 
 void weaponselector::setShown(int32_t index, bool on) {
-    if (engine::SceneObject* weapon = player::liveAt(Weapons, index, *this, "Weapons")) weapon->setActive(on);
+    if (engine::SceneObject* weapon = checked::liveAt(Weapons, index, *this)) weapon->setActive(on);
 }
 
 void weaponselector::sendTo(int32_t index, const char* message) {
-    if (engine::SceneObject* weapon = player::liveAt(Weapons, index, *this, "Weapons"))
-        weapon->broadcastMessage(message);
+    if (engine::SceneObject* weapon = checked::liveAt(Weapons, index, *this)) weapon->broadcastMessage(message);
 }
 
 engine::Routine weaponselector::selectWeapon(int32_t index) {

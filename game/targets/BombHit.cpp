@@ -2,9 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
 #include "game/targets/bomb_impact.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void BombHit::describe(engine::TypeBuilder<BombHit>& type) {
 }
 
 void BombHit::onStart() {
-    game = targets::levelController(*this);
+    game = GamePlay::find(engine());
     value = false;
 }
 

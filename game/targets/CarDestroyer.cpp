@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
 #include "game/targets/JetHit.h"
 #include "game/targets/TankAi.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 
@@ -18,11 +18,11 @@ void CarDestroyer::onTrigger(const engine::Collider& other) {
 }
 
 void CarDestroyer::fail(const engine::SceneObject& escaped) {
-    engine::log::info("{}: {} got through", targets::who(*this), escaped.path());
+    engine::log::info("{}: {} got through", checked::who(*this), escaped.path());
     if (GamePlay* game = GamePlay::instance.get())
         game->LevelFailed();
     else
-        engine::log::error("{}: GamePlay.instance is not set; the failed end is skipped", targets::who(*this));
+        engine::log::error("{}: GamePlay.instance is not set; the failed end is skipped", checked::who(*this));
 }
 
 void CarDestroyer::reached(engine::SceneObject& other) {

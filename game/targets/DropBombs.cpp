@@ -2,8 +2,8 @@
 
 #include "engine/math/random.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/targets/bombAttack.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 
@@ -26,13 +26,13 @@ void DropBombs::onStart() {
 }
 
 void DropBombs::DropBomb() {
-    engine::SceneObject* bomb = targets::live(Bomb, *this, "Bomb");
-    engine::SceneObject* from = targets::live(bombPos, *this, "bombPos");
+    engine::SceneObject* bomb = checked::live(Bomb, *this);
+    engine::SceneObject* from = checked::live(bombPos, *this);
     if (!bomb || !from) return;
     engine::SceneObject* target = nullptr;
     if (ship) {
         const auto pick = engine::random().range(0, static_cast<int32_t>(hitPoints.size()));
-        target = targets::liveAt(hitPoints, pick, *this, "hitPoints");
+        target = checked::liveAt(hitPoints, pick, *this);
         if (!target) return;  // a guided bomb without a destination would hang in the air
     }
     engine::SceneObject* copy = engine().instantiate(*bomb, from->transform().position(), engine::Quat::identity());
@@ -41,7 +41,7 @@ void DropBombs::DropBomb() {
         guided->hitPOint = target;
         guided->value = true;
     } else {
-        targets::reportMissing(*this, "Bomb", "bombAttack on the guided bomb template");
+        checked::reportMissing(*this, "Bomb", "bombAttack on the guided bomb template");
     }
 }
 

@@ -1,7 +1,9 @@
 #include "game/targets/JetHit.h"
 
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
+#include "game/level/Spawner.h"
 #include "game/player/destroyer.h"
 #include "game/player/playercontroller.h"
 
@@ -23,17 +25,16 @@ void JetHit::describe(engine::TypeBuilder<JetHit>& type) {
 }
 
 void JetHit::onStart() {
-    playercontroller = targets::findPlayerController(*this);
+    playercontroller = engine().findObjectOfType<game::playercontroller>(true);
     destroyer = object().getComponentInParent<game::destroyer>();
     if (auto* marker = object().getComponentInParent<engine::TargetMarker>()) targetMarker = marker;
-    game = targets::levelController(*this);
+    game = GamePlay::find(engine());
 }
 
 void JetHit::onFrame() {
     engine::TargetMarker* marker = targetMarker.get();
     if (!marker) return;
-    if (game::playercontroller* pc = targets::live(playercontroller, *this, "playercontroller", targets::Report::once))
-        marker->setEnabled(!pc->actionCamera);
+    if (game::playercontroller* pc = checked::live(playercontroller, *this)) marker->setEnabled(!pc->actionCamera);
 }
 
 void JetHit::Destroyed() {
@@ -43,7 +44,7 @@ void JetHit::Destroyed() {
 
     if (engine::ParticleEffect* effect = particleSystems.get()) effect->play();
 
-    GamePlay* level = game ? game.get() : targets::levelControllerFor(*this, "the destruction report");
+    GamePlay* level = game ? game.get() : GamePlay::findFor(*this, "the destruction report");
     if (level) {
         if (CivilianJet)
             level->WrongTarget();
@@ -53,7 +54,8 @@ void JetHit::Destroyed() {
 
     if (planeActivator) {
         // Aircraft compare the kills including their own.
-        if (level) targets::releaseReserve(*this, *level, level->jetShot);
+        if (level)
+            if (Spawner* spawner = level->levelSpawner(*this)) spawner->releaseReserve(level->jetShot);
     } else {
         for (const auto& group : activePlanes)
             if (engine::SceneObject* g = group.get()) g->setActive(true);

@@ -8,7 +8,6 @@
 #include "engine/kit/target_marker.h"
 #include "engine/render/particle_effect.h"
 #include "engine/scene/behaviour.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 

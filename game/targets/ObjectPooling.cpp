@@ -4,6 +4,7 @@
 #include "engine/kit/spline_follower.h"
 #include "engine/math/random.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/targets/TankAi.h"
 
 namespace game {
@@ -55,7 +56,7 @@ int32_t ObjectPooling::onRoad() const {
 
 void ObjectPooling::onPhysicsStep() {
     // Without a container the road cannot be counted, so nothing is scheduled at all.
-    if (!targets::live(Parent, *this, "Parent", targets::Report::once)) return;
+    if (!checked::live(Parent, *this)) return;
     if (!Custom) {
         if (onRoad() < MaxOnRoad && ischeck) {
             ischeck = false;
@@ -76,10 +77,12 @@ void ObjectPooling::onPhysicsStep() {
 
 void ObjectPooling::onFrame() {
     if (startCalculate) return;
-    if (time >= durations && Parent && onRoad() < MaxOnRoad) {
+    // Measured like the spawn routine's wait on the timer queue, so the gate is open when the routine wakes.
+    const bool waited = engine::reached(time, durations);
+    if (waited && Parent && onRoad() < MaxOnRoad) {
         startCalculate = true;
         time = 0.f;
-    } else if (time < durations) {
+    } else if (!waited) {
         time += engine().time().deltaTime();
     }
 }
@@ -111,7 +114,7 @@ engine::Routine ObjectPooling::ObjectPool(float duration) {
 
 void ObjectPooling::spawnFrom(const std::vector<engine::Ref<engine::SceneObject>>& list, int32_t index,
                               const char* field) {
-    engine::SceneObject* templ = targets::liveAt(list, index, *this, field);
+    engine::SceneObject* templ = checked::liveAt(list, index, *this, field);
     if (!templ) return;
     if (repeated && templ->getComponent<TankAi>())
         spawnTank(*templ);
@@ -124,7 +127,7 @@ void ObjectPooling::spawnPathVehicle(engine::SceneObject& templ, const char* fie
     if (follower)
         follower->path = pathmanger;
     else
-        targets::reportMissing(*this, field, "SplineFollower on the vehicle template " + templ.name());
+        checked::reportMissing(*this, field, "SplineFollower on the vehicle template " + templ.name());
     engine::SceneObject* copy = placeCopy(templ);
     if (!copy) return;
     if (auto* own = copy->getComponent<engine::SplineFollower>()) own->speed = static_cast<float>(carSpeed);
@@ -138,14 +141,14 @@ void ObjectPooling::spawnTank(engine::SceneObject& templ) {
     tank->timeToMove = static_cast<float>(carSpeed);
     for (size_t i = 0; i < hitPoints.size(); ++i) {
         engine::Ref<engine::SceneObject>* slot =
-            targets::at(tank->BaseHits, static_cast<int64_t>(i), *tank, "BaseHits (from ObjectPooling.hitPoints)");
+            checked::at(tank->BaseHits, static_cast<int64_t>(i), *tank, "BaseHits (from ObjectPooling.hitPoints)");
         if (slot) *slot = hitPoints[i];
     }
 }
 
 engine::SceneObject* ObjectPooling::placeCopy(engine::SceneObject& templ) {
-    engine::SceneObject* at = targets::live(SpawnPos, *this, "SpawnPos");
-    engine::SceneObject* container = targets::live(Parent, *this, "Parent");
+    engine::SceneObject* at = checked::live(SpawnPos, *this);
+    engine::SceneObject* container = checked::live(Parent, *this);
     if (!at || !container) return nullptr;
     return engine().instantiate(templ, at->transform().position(), engine::Quat::identity(), container);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/kit/spline_path.h"
 #include "engine/scene/behaviour.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 

@@ -5,7 +5,9 @@
 #include "engine/platform/progress.h"
 #include "engine/render/material_library.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
+#include "game/level/Spawner.h"
 #include "game/player/playercontroller.h"
 #include "game/targets/PathDefiner.h"
 
@@ -50,16 +52,16 @@ void TankAi::describe(engine::TypeBuilder<TankAi>& type) {
 }
 
 void TankAi::onCreate() {
-    playercontroller = targets::findPlayerController(*this);
+    playercontroller = engine().findObjectOfType<game::playercontroller>(true);
     if (auto* marker = getComponent<engine::TargetMarker>()) targetMarker = marker;
 }
 
 void TankAi::onStart() {
     startStop = true;
 
-    if (engine::SceneObject* root = targets::live(path, *this, "path")) {
+    if (engine::SceneObject* root = checked::live(path, *this)) {
         const PathDefiner* definer = root->getComponent<PathDefiner>();
-        if (!definer) targets::reportMissing(*this, "path", "PathDefiner on " + root->path());
+        if (!definer) checked::reportMissing(*this, "path", "PathDefiner on " + root->path());
         reversed_ = definer && definer->reversed;
         const auto last = static_cast<int32_t>(root->children().size()) - 1;
         const int32_t first = reversed_ ? last : 0;
@@ -70,18 +72,18 @@ void TankAi::onStart() {
     shotdelay = static_cast<float>(engine::random().range(4, 8));
 
     audios = getComponent<engine::AudioSource>();
-    if (!audios) targets::reportMissing(*this, "audios", "AudioSource on the tank");
+    if (!audios) checked::reportMissing(*this, "audios", "AudioSource on the tank");
     pickAimPoint();
 
     if (!ship) {
         agent = getComponent<engine::NavAgent>();
-        if (!agent) targets::reportMissing(*this, "agent", "NavAgent on the tank");
+        if (!agent) checked::reportMissing(*this, "agent", "NavAgent on the tank");
         const auto pick = engine::random().range(0, static_cast<int32_t>(Points.size()));
-        engine::SceneObject* destination = targets::liveAt(Points, pick, *this, "Points");
+        engine::SceneObject* destination = checked::liveAt(Points, pick, *this);
         if (agent && destination) agent->setDestination(destination->transform().position());
     }
 
-    if (game::playercontroller* pc = targets::live(playercontroller, *this, "playercontroller"))
+    if (game::playercontroller* pc = checked::live(playercontroller, *this))
         textureNum = engine::random().range(0, static_cast<int32_t>(pc->upparBoydTexture.size()));
 
     invokeRepeating("FireBomb", shotdelay, shotdelay);
@@ -89,27 +91,30 @@ void TankAi::onStart() {
 }
 
 void TankAi::RandomTexture() {
-    game::playercontroller* pc = targets::live(playercontroller, *this, "playercontroller");
+    game::playercontroller* pc = checked::live(playercontroller, *this);
     if (!pc) return;
     auto* library = engine().service<engine::MaterialLibrary>();
     if (!library) {
-        targets::reportMissing(*this, "playercontroller.material", "MaterialLibrary service");
+        checked::reportMissing(*this, "playercontroller.material", "MaterialLibrary service");
         return;
     }
-    // The first level of a mode always shows the second texture.
-    const int32_t i = engine::progress().get("SelectedLevel") == 0 ? 1 : textureNum;
-    const std::string name = targets::who(*this);
+    // The first level of a mode always shows the second texture. The level is the one the controller plays (it
+    // clamps a stored level the scene does not hold); only without a controller does the store say.
+    const GamePlay* game = GamePlay::find(engine());
+    const int32_t level = game ? game->SelectedLevels : engine::progress().get("SelectedLevel");
+    const int32_t i = level == 0 ? 1 : textureNum;
+    const std::string name = checked::who(*this);
     const engine::TextureAsset* upper =
-        targets::at(pc->upparBoydTexture, i, *this, "playercontroller.upparBoydTexture");
-    const engine::MaterialAsset* upperMaterial = targets::at(pc->material, 0, *this, "playercontroller.material");
+        checked::at(pc->upparBoydTexture, i, *this, "playercontroller.upparBoydTexture");
+    const engine::MaterialAsset* upperMaterial = checked::at(pc->material, 0, *this, "playercontroller.material");
     if (upper && upperMaterial) {
         engine::MaterialPtr m = library->resolve(*upperMaterial, name);
         m->setTexture("_MainTex", *upper);
         m->setTexture("_EmissionMap", *upper);
     }
     const engine::TextureAsset* lower =
-        targets::at(pc->lowerBodyTexture, i, *this, "playercontroller.lowerBodyTexture");
-    const engine::MaterialAsset* lowerMaterial = targets::at(pc->material, 1, *this, "playercontroller.material");
+        checked::at(pc->lowerBodyTexture, i, *this, "playercontroller.lowerBodyTexture");
+    const engine::MaterialAsset* lowerMaterial = checked::at(pc->material, 1, *this, "playercontroller.material");
     if (lower && lowerMaterial) {
         engine::MaterialPtr m = library->resolve(*lowerMaterial, name);
         m->setTexture("_MainTex", *lower);
@@ -118,13 +123,13 @@ void TankAi::RandomTexture() {
 }
 
 void TankAi::FireBomb() {
-    engine::SceneObject* shell = targets::live(Bomb, *this, "Bomb");
-    engine::SceneObject* from = targets::live(FirePoint, *this, "FirePoint");
+    engine::SceneObject* shell = checked::live(Bomb, *this);
+    engine::SceneObject* from = checked::live(FirePoint, *this);
     if (shell && from) engine().instantiate(*shell, from->transform().position(), from->transform().rotation());
     if (engine::AudioSource* source = audios.get()) source->playOneShot(fireshot);
     pickAimPoint();
     muzzle = true;
-    if (engine::SceneObject* flash = targets::live(MuzzleFlash, *this, "MuzzleFlash")) flash->setActive(true);
+    if (engine::SceneObject* flash = checked::live(MuzzleFlash, *this)) flash->setActive(true);
 }
 
 void TankAi::onFrame() {
@@ -141,18 +146,16 @@ void TankAi::onFrame() {
     }
 
     if (engine::TargetMarker* marker = targetMarker.get()) {
-        if (game::playercontroller* pc =
-                targets::live(playercontroller, *this, "playercontroller", targets::Report::once))
-            marker->setEnabled(!pc->actionCamera);
+        if (game::playercontroller* pc = checked::live(playercontroller, *this)) marker->setEnabled(!pc->actionCamera);
     }
 
-    engine::SceneObject* turret = targets::live(Turret, *this, "Turret", targets::Report::once);
-    engine::SceneObject* aim = targets::live(basehitpoint, *this, "basehitpoint", targets::Report::once);
+    engine::SceneObject* turret = checked::live(Turret, *this);
+    engine::SceneObject* aim = checked::live(basehitpoint, *this);
     if (turret && aim) turret->transform().lookAt(aim->transform().position());
 }
 
 void TankAi::drive(float dt) {
-    if (!targets::live(path, *this, "path", targets::Report::once)) return;
+    if (!checked::live(path, *this)) return;
     engine::SceneObject* w = waypoint(b);
     if (!w) return;
     const engine::Vec3 here = transform().position();
@@ -188,9 +191,10 @@ void TankAi::Destroyed() {
     if (!ship)
         if (engine::NavAgent* a = agent.get()) a->setEnabled(false);
 
-    GamePlay* game = targets::levelControllerFor(*this, "the kill report");
+    GamePlay* game = GamePlay::findFor(*this, "the kill report");
     // Tanks compare the kills made before this one.
-    if (planeActivator && game) targets::releaseReserve(*this, *game, game->jetShot);
+    if (planeActivator && game)
+        if (Spawner* spawner = game->levelSpawner(*this)) spawner->releaseReserve(game->jetShot);
     cancelDelayedCalls();
     if (game) game->UpdateKills();
     engine().destroy(object(), 5.f);
@@ -201,7 +205,7 @@ engine::SceneObject* TankAi::waypoint(int32_t index) {
     if (!root) return nullptr;
     const auto& points = root->children();
     if (index < 0 || static_cast<size_t>(index) >= points.size()) {
-        targets::reportOutside(*this, "path waypoints", index, points.size(), targets::Report::once);
+        checked::reportOutside(*this, "path waypoints", index, points.size(), checked::Report::once);
         return nullptr;
     }
     return points[static_cast<size_t>(index)];
@@ -209,8 +213,7 @@ engine::SceneObject* TankAi::waypoint(int32_t index) {
 
 void TankAi::pickAimPoint() {
     const auto pick = engine::random().range(0, static_cast<int32_t>(BaseHits.size()));
-    if (const engine::Ref<engine::SceneObject>* entry = targets::at(BaseHits, pick, *this, "BaseHits"))
-        basehitpoint = *entry;
+    if (const engine::Ref<engine::SceneObject>* entry = checked::at(BaseHits, pick, *this)) basehitpoint = *entry;
 }
 
 }  // namespace game

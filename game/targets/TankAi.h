@@ -10,7 +10,6 @@
 #include "engine/physics/nav_agent.h"
 #include "engine/render/particle_effect.h"
 #include "engine/scene/behaviour.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/targets/TankBomb.h"
 
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 
@@ -14,9 +14,9 @@ void TankBomb::describe(engine::TypeBuilder<TankBomb>& type) {
 }
 
 void TankBomb::onStart() {
-    game = targets::levelController(*this);
+    game = GamePlay::find(engine());
     newbomb = getComponent<engine::Rigidbody>();
-    if (!newbomb) targets::reportMissing(*this, "newbomb", "Rigidbody on the shell");
+    if (!newbomb) checked::reportMissing(*this, "newbomb", "Rigidbody on the shell");
 }
 
 void TankBomb::onFrame() {
@@ -26,9 +26,9 @@ void TankBomb::onFrame() {
 void TankBomb::onContact(const engine::Contact&) {
     if (hit_) return;
     hit_ = true;
-    GamePlay* level = game ? game.get() : targets::levelControllerFor(*this, "the shell's damage");
+    GamePlay* level = game ? game.get() : GamePlay::findFor(*this, "the shell's damage");
     if (level) level->DamagePlayers();
-    if (engine::SceneObject* effect = targets::live(explosion, *this, "explosion"))
+    if (engine::SceneObject* effect = checked::live(explosion, *this))
         engine().instantiate(*effect, transform().position(), engine::Quat::identity());
     engine().destroy(object());
 }

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/engine.h"
-#include "game/targets/target_checks.h"
+#include "game/checked.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ void TargetAi::describe(engine::TypeBuilder<TargetAi>& type) {
 
 void TargetAi::onStart() {
     anim = getComponent<engine::Animator>();
-    if (!anim) targets::reportMissing(*this, "anim", "Animator on the figure");
+    if (!anim) checked::reportMissing(*this, "anim", "Animator on the figure");
     StateChange();
 }
 

@@ -1,6 +1,7 @@
 #include "game/targets/bombAttack.h"
 
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
 #include "game/targets/bomb_impact.h"
 
@@ -16,12 +17,12 @@ void bombAttack::describe(engine::TypeBuilder<bombAttack>& type) {
 }
 
 void bombAttack::onStart() {
-    game = targets::levelController(*this);
+    game = GamePlay::find(engine());
 }
 
 void bombAttack::onFrame() {
     if (!value) return;
-    engine::SceneObject* target = targets::live(hitPOint, *this, "hitPOint", targets::Report::once);
+    engine::SceneObject* target = checked::live(hitPOint, *this);
     if (!target) return;
     transform().setPosition(
         engine::moveTowards(transform().position(), target->transform().position(), speed * time().deltaTime()));

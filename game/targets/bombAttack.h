@@ -4,7 +4,6 @@
 #include "engine/physics/contact.h"
 #include "engine/render/particle_effect.h"
 #include "engine/scene/behaviour.h"
-#include "game/targets/target_checks.h"
 
 namespace game {
 

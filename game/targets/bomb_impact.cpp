@@ -3,8 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
+#include "game/checked.h"
 #include "game/level/GamePlay.h"
-#include "game/targets/target_checks.h"
 
 namespace game::targets {
 
@@ -15,7 +15,7 @@ bool bombImpact(engine::Behaviour& bomb, const engine::Contact& contact,
                        contact.otherTag);
     if (contact.otherTag == "plane") return false;
 
-    if (engine::ParticleEffect* particles = live(effect, bomb, "particleSystem")) {
+    if (engine::ParticleEffect* particles = checked::live(effect, bomb)) {
         engine::SceneObject& holder = particles->object();
         // The effect stays where the bomb hit while the bomb itself goes.
         if (&holder != &bomb.object()) holder.setParent(nullptr, true);
@@ -23,10 +23,10 @@ bool bombImpact(engine::Behaviour& bomb, const engine::Contact& contact,
         particles->play();
     }
 
-    if (!game) game = levelControllerFor(bomb, "the bomb's damage");
+    if (!game) game = GamePlay::findFor(bomb, "the bomb's damage");
     if (game) {
         game->DamagePlayer();
-        if (engine::AudioSource* audio = live(game->audios, bomb, "GamePlay.audios")) {
+        if (engine::AudioSource* audio = checked::live(game->audios, *game)) {
             audio->stop();
             audio->spatialBlend = 0.f;
             audio->setVolume(1.f);

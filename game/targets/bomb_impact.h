@@ -15,7 +15,7 @@ namespace game::targets {
 /// Seconds a bomb lives after an impact.
 inline constexpr float kBombRemoval = 4.f;
 
-/// Runs BOMB's impact on CONTACT; false when the contact was with an aircraft and was ignored.
+/// Runs BOMB's impact on CONTACT (EFFECT is its own field); false when the contact was with an aircraft.
 bool bombImpact(engine::Behaviour& bomb, const engine::Contact& contact,
                 const engine::Ref<engine::ParticleEffect>& effect, const engine::ClipAsset& sound, GamePlay* game);
 

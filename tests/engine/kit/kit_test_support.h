@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -11,20 +10,11 @@
 #include "engine/render/register_render_types.h"
 #include "engine/render/render_model.h"
 #include "engine/scene/engine.h"
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, Vec3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-}  // namespace engine
+#include "tests/support/printers.h"
 
 namespace kittest {
 
-inline ::testing::AssertionResult near(engine::Vec3 a, engine::Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a << " is not within " << eps << " of " << b;
-}
+using testsupport::near;
 
 class KitTest : public ::testing::Test {
 protected:

@@ -24,30 +24,29 @@ struct CrashCase {
 
 TEST(MemoryFileSystem, CrashKeepsOnlyWhatWasMadeDurable) {
     const CrashCase cases[] = {
-        {"unsynced new file is gone", [](auto& fs) { fs.writeFile("d/new", "x"); }, {{"d/old", "old"}}},
+        {"unsynced new file is gone", [](auto& fs) { fs.createFile("d/new", "x"); }, {{"d/old", "old"}}},
         {"synced file without directory sync is gone",
          [](auto& fs) {
-             fs.writeFile("d/new", "x");
+             fs.createFile("d/new", "x");
              fs.syncFile("d/new");
          },
          {{"d/old", "old"}}},
         {"directory sync without file sync keeps an empty file",
          [](auto& fs) {
-             fs.writeFile("d/new", "x");
+             fs.createFile("d/new", "x");
              fs.syncDir("d");
          },
          {{"d/new", ""}, {"d/old", "old"}}},
         {"file and directory synced survive",
          [](auto& fs) {
-             fs.writeFile("d/new", "x");
+             fs.createFile("d/new", "x");
              fs.syncFile("d/new");
              fs.syncDir("d");
          },
          {{"d/new", "x"}, {"d/old", "old"}}},
-        {"unsynced overwrite reverts", [](auto& fs) { fs.writeFile("d/old", "changed"); }, {{"d/old", "old"}}},
         {"rename without directory sync is undone",
          [](auto& fs) {
-             fs.writeFile("d/new", "x");
+             fs.createFile("d/new", "x");
              fs.syncFile("d/new");
              fs.syncDir("d");
              fs.rename("d/new", "d/old");
@@ -90,17 +89,43 @@ TEST(MemoryFileSystem, CrashCanKeepAnySubsetOfPendingNameChanges) {
 }
 
 TEST(MemoryFileSystem, FailAfterFailsThatStepAndEveryLaterOneUntilCrash) {
+    using Created = FileSystem::Created;
     MemoryFileSystem fs;
     fs.failAfter(2);
-    EXPECT_TRUE(fs.writeFile("f", "0123456789"));
+    EXPECT_EQ(fs.createFile("f", "0123456789"), Created::Yes);
     EXPECT_FALSE(fs.syncFile("f"));
-    EXPECT_FALSE(fs.writeFile("f", "abcdefgh"));
-    EXPECT_EQ(fs.file("f"), "abcd") << "a failed write leaves a partial file, like a full disk";
+    EXPECT_EQ(fs.createFile("g", "abcdefgh"), Created::Failed);
+    EXPECT_EQ(fs.file("g"), "abcd") << "a failed write leaves a partial file, like a full disk";
     EXPECT_EQ(fs.operations(), 3);
-    EXPECT_EQ(fs.journal().back(), "writeFile f");
+    EXPECT_EQ(fs.journal().back(), "createFile g");
     EXPECT_FALSE(fs.lastError().empty());
     fs.crash();
-    EXPECT_TRUE(fs.writeFile("f", "x"));
+    EXPECT_EQ(fs.createFile("f", "x"), Created::Yes);
+}
+
+TEST(MemoryFileSystem, CreationAndNoReplaceRenameNeverTouchAnExistingFile) {
+    using Created = FileSystem::Created;
+    MemoryFileSystem fs;
+    fs.setFile("d/a", "A");
+    fs.setFile("d/b", "B");
+    EXPECT_EQ(fs.createFile("d/a", "new"), Created::Exists);
+    EXPECT_FALSE(fs.renameNoReplace("d/a", "d/b"));
+    EXPECT_TRUE(fs.renameNoReplace("d/a", "d/c"));
+    EXPECT_EQ(contents(fs), (Files{{"d/b", "B"}, {"d/c", "A"}}));
+    EXPECT_EQ(fs.list("d"), (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(fs.list("e").empty());
+}
+
+TEST(MemoryFileSystem, AFolderLockedElsewhereIsBusyAndOthersAreShared) {
+    MemoryFileSystem fs;
+    bool busy = true;
+    auto first = fs.lockFolder("d", busy);
+    EXPECT_FALSE(busy);
+    auto second = fs.lockFolder("d", busy);
+    EXPECT_TRUE(first && second) << "one process shares its folder";
+    fs.lockElsewhere("d");
+    EXPECT_EQ(fs.lockFolder("d", busy), nullptr);
+    EXPECT_TRUE(busy);
 }
 
 }  // namespace

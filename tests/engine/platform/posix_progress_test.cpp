@@ -10,35 +10,10 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/progress_store.h"
+#include "platform_test_support.h"
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fp-progress-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(PosixProgressStore, SavesReloadsAndKeepsABackup) {
     TempDir dir;
@@ -70,17 +45,70 @@ TEST(PosixProgressStore, SavesReloadsAndKeepsABackup) {
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
-TEST(PosixProgressStore, WriteIntoAMissingDirectoryIsOneErrorAndKeepsTheValue) {
+TEST(PosixProgressStore, APlantedLinkIsNeverWrittenThroughAndTheFileStaysAFile) {
     TempDir dir;
-    ProgressStore store((dir.path() / "no-such-dir" / "progress.json").string());
+    const std::string path = (dir.path() / "progress.json").string();
+    const fs::path victim = dir.path() / "victim";
+    ProgressStore store(path);
     store.load();
-    log::Capture capture;
+    // Where this and older builds would write: the fixed name, and the first names of this process.
+    std::vector<std::string> planted = {path + ".tmp"};
+    for (int n = 0; n < 8; ++n)
+        planted.push_back(path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    for (auto& p : planted) fs::create_symlink(victim, p);
     store.set("Coins", 5);
-    store.set("Coins", 6);
-    EXPECT_EQ(capture.errors(), 1);
-    EXPECT_NE(capture.lines().at(0).find("no-such-dir"), std::string::npos) << capture.lines()[0];
-    EXPECT_EQ(store.get("Coins"), 6);
-    EXPECT_TRUE(store.dirty());
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "the save became a link";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(victim))) << "the save wrote through a planted link";
+    for (auto& p : planted) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(p))) << p;
+    ProgressStore again(path);
+    EXPECT_TRUE(again.load());
+    EXPECT_EQ(again.get("Coins"), 5);
+}
+
+TEST(PosixProgressStore, ADamagedFileWithoutABackupIsMovedAsideAndNeverOverwritten) {
+    TempDir dir;
+    const std::string path = (dir.path() / "progress.json").string();
+    const std::string damaged = "{\"format\": \"firingpoint-progress\", \"values\": {\"Coins\": 12345";
+    std::ofstream(path) << damaged;
+    log::Capture capture;
+    {
+        ProgressStore store(path);
+        EXPECT_FALSE(store.load());
+        store.set("Coins", 1);
+    }
+    std::vector<fs::path> kept;
+    for (auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("progress.json.damaged-", 0) == 0) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(slurp(kept[0]), damaged);
+    ASSERT_EQ(capture.errors(), 1);
+    EXPECT_NE(capture.lines()[0].find(kept[0].string()), std::string::npos) << capture.lines()[0];
+    ProgressStore again(path);
+    EXPECT_TRUE(again.load());
+    EXPECT_EQ(again.get("Coins"), 1);
+}
+
+TEST(PosixProgressStore, AFolderThatIsNotAFileOrCannotBeWrittenGivesOneErrorNamingIt) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "progress.json");  // a directory where the file should be
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir.path() / "progress.json").string(), "progress.json"},
+        {(dir.path() / "missing" / "progress.json").string(), "missing"},
+    };
+    for (auto& [path, named] : cases) {
+        SCOPED_TRACE(path);
+        ProgressStore store(path);
+        store.load();
+        log::Capture capture;
+        store.set("Coins", 5);
+        store.set("Coins", 6);
+        EXPECT_FALSE(store.flush());
+        ASSERT_EQ(capture.errors(), 1);
+        EXPECT_NE(capture.lines()[0].find(named), std::string::npos) << capture.lines()[0];
+        EXPECT_EQ(store.get("Coins"), 6);
+        EXPECT_TRUE(store.dirty());
+    }
 }
 
 // Sets or clears an environment variable for the life of the object.

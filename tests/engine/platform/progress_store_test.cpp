@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <limits>
@@ -16,7 +17,8 @@ namespace {
 using Values = std::map<std::string, int32_t>;
 
 const std::string kPath = "data/progress.json";
-const std::string kTmp = kPath + ".tmp";
+const std::string kTmp = kPath + ".tmp";              // the name older builds wrote through
+const std::string kTmpOther = kPath + ".tmp-4242-0";  // another process's unfinished write
 const std::string kBak = kPath + ".bak";
 
 const Values kV1 = {{"Coins", 100}, {"UnlockedLevel1", 1}};
@@ -213,6 +215,7 @@ struct DiskCase {
     Values loads;
     bool loadOk;
     std::size_t lines;
+    std::vector<std::string> setAside = {};  // damaged files with no good copy, kept under a new name
 };
 
 const DiskCase kDiskCases[] = {
@@ -222,6 +225,7 @@ const DiskCase kDiskCases[] = {
     {"backup only", {{kBak, Kind::V1}}, kV1, true, 1},
     {"complete temp only", {{kTmp, Kind::V3}}, {}, true, 1},
     {"main and complete temp", {{kPath, Kind::V2}, {kTmp, Kind::V3}}, kV2, true, 0},
+    {"main and another process's temp", {{kPath, Kind::V2}, {kTmpOther, Kind::V3}}, kV2, true, 0},
     {"main, backup, torn temp", {{kPath, Kind::V2}, {kBak, Kind::V1}, {kTmp, Kind::Truncated}}, kV2, true, 0},
     {"backup and complete temp", {{kBak, Kind::V1}, {kTmp, Kind::V3}}, kV1, true, 1},
     {"garbage main, backup", {{kPath, Kind::Garbage}, {kBak, Kind::V1}}, kV1, false, 1},
@@ -229,9 +233,10 @@ const DiskCase kDiskCases[] = {
     {"empty main, backup", {{kPath, Kind::Empty}, {kBak, Kind::V1}}, kV1, false, 1},
     {"checksum-failing main, backup", {{kPath, Kind::BadChecksum}, {kBak, Kind::V1}}, kV1, false, 1},
     {"newer-version main, backup", {{kPath, Kind::NewerVersion}, {kBak, Kind::V1}}, kV1, false, 1},
-    {"garbage main only", {{kPath, Kind::Garbage}}, {}, false, 1},
-    {"garbage main, truncated backup", {{kPath, Kind::Garbage}, {kBak, Kind::Truncated}}, {}, false, 1},
-    {"garbage backup only", {{kBak, Kind::Garbage}}, {}, false, 1},
+    {"garbage main only", {{kPath, Kind::Garbage}}, {}, false, 1, {kPath}},
+    {"garbage main, truncated backup", {{kPath, Kind::Garbage}, {kBak, Kind::Truncated}}, {}, false, 1, {kPath, kBak}},
+    {"garbage backup only", {{kBak, Kind::Garbage}}, {}, false, 1, {kBak}},
+    {"garbage main, temp", {{kPath, Kind::Garbage}, {kTmpOther, Kind::V3}}, {}, false, 1, {kPath}},
 };
 
 class LeftoverFiles : public testing::TestWithParam<DiskCase> {
@@ -251,9 +256,20 @@ TEST_P(LeftoverFiles, LoadPicksTheNewestGoodVersionAndSaysSoOnce) {
     EXPECT_EQ(r.lines.size(), c.lines) << join(r.lines);
     for (auto& line : r.lines) EXPECT_NE(line.find(kPath), std::string::npos) << "names the file: " << line;
     EXPECT_FALSE(fs.file(kTmp)) << "an unfinished write is cleaned away";
+    EXPECT_FALSE(fs.file(kTmpOther)) << "an unfinished write is cleaned away";
     for (auto& [path, kind] : c.files) {
-        if (path == kTmp) continue;
-        EXPECT_EQ(fs.file(path), contentOf(kind)) << "loading changed " << path;
+        if (path == kTmp || path == kTmpOther) continue;
+        if (std::find(c.setAside.begin(), c.setAside.end(), path) == c.setAside.end()) {
+            EXPECT_EQ(fs.file(path), contentOf(kind)) << "loading changed " << path;
+            continue;
+        }
+        EXPECT_FALSE(fs.file(path)) << path << " is out of the way of the next save";
+        std::vector<std::string> kept;
+        for (auto& p : fs.paths())
+            if (p.rfind(path + ".damaged-", 0) == 0) kept.push_back(p);
+        ASSERT_EQ(kept.size(), 1u) << path << " is kept once, under a new name";
+        EXPECT_EQ(fs.file(kept[0]), contentOf(kind));
+        EXPECT_NE(r.lines.at(0).find(kept[0]), std::string::npos) << "the log says where it went: " << r.lines[0];
     }
 }
 
@@ -394,7 +410,7 @@ TEST(ProgressStore, CoalescingWritesOnceOnFlush) {
     EXPECT_TRUE(store.flush());
     EXPECT_FALSE(store.dirty());
     int writes = 0;
-    for (int i = before; i < fs.operations(); ++i) writes += fs.journal()[i].rfind("writeFile", 0) == 0;
+    for (int i = before; i < fs.operations(); ++i) writes += fs.journal()[i].rfind("createFile", 0) == 0;
     EXPECT_EQ(writes, 1);
     fs.crash();
     EXPECT_EQ(restart(fs).values, (Values{{"Coins", 2}, {"UnlockedLevel1", 1}}));
@@ -486,6 +502,41 @@ TEST(ProgressStore, PowerLossDuringDeleteAllLeavesTheOldProgressOrNothing) {
                               EXPECT_TRUE(r.values == kV2 || r.values.empty()) << r.values.size();
                           EXPECT_LE(r.lines.size(), 1u) << join(r.lines);
                       });
+}
+
+TEST(ProgressStore, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    MemoryFileSystem fs;
+    fs.setFile(kPath, "garbage");
+    log::Capture capture;
+    ProgressStore store(kPath, fs);
+    fs.failAfter(2);  // reading works, the move aside fails
+    EXPECT_FALSE(store.load());
+    fs.stopFailing();
+    ASSERT_EQ(capture.errors(), 1) << join(capture.lines());
+    EXPECT_NE(capture.lines()[0].find("saving is off"), std::string::npos) << capture.lines()[0];
+    EXPECT_FALSE(store.saving());
+    store.set("Coins", 1);
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(fs.file(kPath), "garbage");
+    EXPECT_EQ(store.get("Coins"), 1) << "the run goes on in memory";
+}
+
+TEST(ProgressStore, WhenAnotherCopyHoldsTheFolderThisOneSaysSoOnceAndWritesNothing) {
+    MemoryFileSystem fs = twoSaves();
+    fs.setFile(kTmpOther, "the other copy's write in progress");
+    fs.lockElsewhere("data");
+    log::Capture capture;
+    ProgressStore store(kPath, fs);
+    EXPECT_TRUE(store.load());
+    EXPECT_EQ(store.values(), kV2);
+    ASSERT_EQ(capture.lines().size(), 1u) << join(capture.lines());
+    EXPECT_EQ(capture.lines()[0].rfind("warning: ", 0), 0u);
+    EXPECT_NE(capture.lines()[0].find("saving off"), std::string::npos) << capture.lines()[0];
+    const auto before = fs.paths();
+    store.set("Coins", 1);
+    store.deleteAll();
+    EXPECT_EQ(fs.paths(), before) << "the other copy's files, its unfinished write too, are left alone";
+    EXPECT_EQ(fs.file(kPath), fileOf(kV2));
 }
 
 TEST(ProgressStore, DestroyingTheStoreWritesWhatAFlushWouldHave) {

@@ -82,6 +82,15 @@ TEST_F(CameraTest, ProjectsPointsToPixelsAndRaysBackThroughThem) {
     render.cameras().setScreenSize({0, 100});
     EXPECT_EQ(log.count("is not positive"), 1);
     EXPECT_EQ(cam.screenSize(), (Vec2{1000, 1000}));
+
+    // A camera drawing to the right half of the screen: its own aspect, its points inside its half.
+    cam.viewportRect = {0.5f, 0.f, 0.5f, 1.f};
+    EXPECT_EQ(cam.pixelRect(), (Vec4{500, 0, 500, 1000}));
+    EXPECT_FLOAT_EQ(cam.aspect(), 0.5f);
+    EXPECT_TRUE(near(cam.worldToScreenPoint({11, 2, 3}), {750, 500, 10}, 1e-2f));
+    EXPECT_TRUE(near(cam.worldToScreenPoint({11, 2, 3 - top * 0.5f}), {1000, 500, 10}, 1e-2f));
+    const ScreenRay ray = cam.screenPointToRay({750, 500});
+    EXPECT_TRUE(near(ray.direction, {1, 0, 0}));
 }
 
 TEST_F(CameraTest, ABadFieldOfViewIsLoggedOnceAndTheDefaultUsed) {

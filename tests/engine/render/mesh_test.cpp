@@ -27,6 +27,7 @@ TEST(Mesh, PrimitivesHaveTheirSizesCountsAndOutwardFaces) {
         {"lowcylinder", 2 * 9 + 2 * 10, 8 * 6 + 2 * 8 * 3, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
         {"lowcone", 9 + 9 + 10, 8 * 3 + 8 * 3, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"grid", 65 * 65, 64 * 64 * 6, {-5, 0, -5}, {5, 0, 5}},
+        {"seagrid", 129 * 129, 128 * 128 * 6, {-5, 0, -5}, {5, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,7 +56,8 @@ TEST(Mesh, PrimitivesHaveTheirSizesCountsAndOutwardFaces) {
                 m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
             if (dot(face, vertexNormals) <= 0.f) ++wrong;
             const std::string_view flat = c.name;
-            if (flat != "plane" && flat != "grid" && flat != "quad" && dot(face, centre) <= 0.f) ++wrong;
+            if (flat != "plane" && flat != "grid" && flat != "seagrid" && flat != "quad" && dot(face, centre) <= 0.f)
+                ++wrong;
         }
         EXPECT_EQ(wrong, 0u);
         EXPECT_EQ(degenerate, 0u);

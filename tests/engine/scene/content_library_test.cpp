@@ -261,3 +261,122 @@ TEST_F(SceneFileTest, OverridesReachObjectsInsideAnInstanceAndUseThePathsOfTheir
 }
 
 }  // namespace
+
+namespace {
+
+// Files that once crashed the loader, were reported twice or not at all; each gives exactly these errors.
+struct BadContent {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // relative path -> text ("/" at the end: a directory)
+    std::vector<std::string> errors;                         // each error's text contains its line, in order
+    enum Action { BuildScene, CheckAll, BuildList } action = BuildScene;
+};
+
+std::string nested(int levels, const std::string& open, const std::string& inner, const std::string& close) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += open;
+    out += inner;
+    for (int i = 0; i < levels; ++i) out += close;
+    return out;
+}
+
+std::string probeWithTarget(const std::string& name, const std::string& target) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "FileProbe", "target": ")" + target + R"("}]})";
+}
+
+std::string sceneWith(const std::string& objects) {
+    return R"({"name": "S", "objects": [)" + objects + "]}";
+}
+
+std::vector<BadContent> badContent() {
+    std::vector<BadContent> cases = {
+        {"a prefab that refers to itself",
+         {{"prefabs/selfref.json", probeWithTarget("selfref", "prefab:selfref")},
+          {"scenes/S.json", sceneWith(probeWithTarget("A", "prefab:selfref"))}},
+         {"selfref.json: selfref: FileProbe.target: prefab selfref contains itself (selfref -> selfref)",
+          "S.json: A: FileProbe.target: prefab selfref has errors"}},
+        {"prefabs that refer to each other",
+         {{"prefabs/a.json", probeWithTarget("a", "prefab:b")},
+          {"prefabs/b.json", probeWithTarget("b", "prefab:a")},
+          {"scenes/S.json", sceneWith(probeWithTarget("A", "prefab:a"))}},
+         {"b.json: b: FileProbe.target: prefab a contains itself (a -> b -> a)",
+          "a.json: a: FileProbe.target: prefab b has errors", "S.json: A: FileProbe.target: prefab a has errors"}},
+        {"check-content over a prefab that refers to itself",
+         {{"prefabs/selfref.json", probeWithTarget("selfref", "prefab:selfref")}, {"build.json", R"({"scenes": []})"}},
+         {"selfref.json: selfref: FileProbe.target: prefab selfref contains itself (selfref -> selfref)"},
+         BadContent::CheckAll},
+        {"a prefab whose instance contains itself",
+         {{"prefabs/loop.json", R"({"name": "loop", "children": [{"prefab": "loop", "name": "inner"}]})"},
+          {"scenes/S.json", sceneWith(R"({"prefab": "loop", "name": "L"})")}},
+         {"loop.json: L/(prefab instance): prefab: prefab loop contains itself (loop -> loop)"}},
+        {"15,000 nested children",
+         {{"scenes/S.json", sceneWith(nested(15000, R"({"name": "n", "children": [)", R"({"name": "leaf"})", "]}"))}},
+         {"S.json:1: malformed JSON: nested deeper than 64 levels"}},
+        {"300,000 nested arrays in a field",
+         {{"scenes/S.json", sceneWith(R"({"name": "A", "components": [{"type": "FileProbe", "list":
+)" + nested(300000, "[", "1", "]") + "}]}")}},
+         {"S.json:2: malformed JSON: nested deeper than 64 levels"}},
+        {"a scene file that is a directory", {{"scenes/S.json/", ""}}, {"S.json: is a directory, not a file"}},
+        {"a missing prefab, once, against the scene",
+         {{"scenes/S.json", sceneWith(probeWithTarget("A", "prefab:missing"))}},
+         {"S.json: A: FileProbe.target: no prefab missing ("}},
+        {"a key given twice",
+         {{"scenes/S.json", R"({"name": "S", "objects": [{"name": "A", "name": "B"}]})"}},
+         {R"(S.json: malformed JSON: key "name" appears twice in objects[0])"}},
+        {"a build list with a key given twice",
+         {{"build.json", R"({"scenes": ["A"], "scenes": ["B"]})"}},
+         {R"(build.json: malformed JSON: key "scenes" appears twice in the top-level object)"},
+         BadContent::BuildList},
+        {"a build list nested too deep",
+         {{"build.json", nested(1000, "[", "", "]")}},
+         {"build.json:1: malformed JSON: nested deeper than 4 levels"},
+         BadContent::BuildList},
+        {"a build list with an empty name",
+         {{"build.json", R"({"scenes": ["A", ""]})"}},
+         {"build.json: scenes[1]: expected a scene name"},
+         BadContent::BuildList},
+    };
+    // p0 holds an instance of p1, which holds one of p2, … twenty deep.
+    BadContent chain{"prefab instances twenty deep", {}, {"prefabs nest deeper than 16 (p0 -> p1 ->"}};
+    for (int i = 0; i < 20; ++i)
+        chain.files.push_back({"prefabs/p" + std::to_string(i) + ".json", R"({"name": "p)" + std::to_string(i) +
+                                                                              R"(", "children": [{"prefab": "p)" +
+                                                                              std::to_string(i + 1) + R"("}]})"});
+    chain.files.push_back({"scenes/S.json", sceneWith(R"({"prefab": "p0"})")});
+    cases.push_back(chain);
+    return cases;
+}
+
+TEST_F(SceneFileTest, BadFilesGiveOneErrorEachNamingTheFileAndThePlace) {
+    for (const BadContent& c : badContent()) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "prefabs");
+        for (auto& [path, text] : c.files) {
+            if (path.back() == '/')
+                std::filesystem::create_directories(root / path);
+            else
+                write(path, text);
+        }
+        Engine fresh;
+        ContentLibrary lib(fresh, root);
+        Scene scene(fresh, "S", -1);
+        log::Capture capture;
+        std::vector<ContentError> errors;
+        if (c.action == BadContent::CheckAll) {
+            errors = lib.checkAll();
+        } else {
+            EXPECT_FALSE(c.action == BadContent::BuildList ? lib.loadBuildList() : lib.build("S", scene));
+            errors = lib.errors();
+        }
+        std::string all;
+        for (auto& e : errors) all += "  " + e.text().substr(0, 300) + "\n";
+        ASSERT_EQ(errors.size(), c.errors.size()) << all;
+        for (size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].text().find(c.errors[i]), std::string::npos) << "wanted: " << c.errors[i] << "\n"
+                                                                             << all;
+    }
+}
+
+}  // namespace

@@ -5,18 +5,12 @@
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, Vec3 v) {
-    return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-}  // namespace engine
+#include "tests/support/printers.h"
 
 namespace scenetest {
 
@@ -81,10 +75,6 @@ inline std::vector<std::string> takeJournal() {
     return out;
 }
 
-inline ::testing::AssertionResult near(engine::Vec3 a, engine::Vec3 b, float eps = 1e-4f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << a << " is not within " << eps << " of " << b;
-}
+using testsupport::near;
 
 }  // namespace scenetest

@@ -18,7 +18,7 @@ TEST_F(AdCallsTest, TheFirstAdCallsSurvivesAndALaterOneRemovesItsWholeObject) {
     rig.engine.scenes().addBuilder("Level", [](engine::Scene& scene) {
         auto& o = scene.createObject("LevelCalls");
         o.addComponent<AdCalls>();
-        o.addComponent<adstest::StandInMenu>();
+        o.addComponent<adstest::RemovalProbe>();
     });
     auto& first = rig.engine.activeScene().createObject("Calls").addComponent<AdCalls>();
     EXPECT_FALSE(AdCalls::instance);  // it claims the place before its first frame, not at creation

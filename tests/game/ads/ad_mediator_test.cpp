@@ -115,7 +115,7 @@ TEST_F(AdMediatorTest, WithNeitherReadyTheRewardedShowLeavesTheFlagAsItWas) {
         rig.run(4.f);
 
         EXPECT_EQ(rewardeAds(m), armedBefore);
-        EXPECT_EQ(rig.menu->rewards, 0);
+        EXPECT_EQ(rig.menu.rewards(), 0);
         EXPECT_THAT(capture.lines(), IsEmpty());
     }
 }
@@ -150,7 +150,7 @@ TEST_F(AdMediatorTest, ASkippedVideoStaysOwedAndTheNextFinishedShowPaysWhomCheck
         rig.run(1.2f);
         ASSERT_FALSE(rig.b().showing());
         EXPECT_TRUE(rewardeAds(m));
-        EXPECT_EQ(rig.menu->rewards, 0);
+        EXPECT_EQ(rig.menu.rewards(), 0);
 
         rig.b().setPolicy(AdPolicy::Ready);
         m.check = 0;
@@ -158,8 +158,8 @@ TEST_F(AdMediatorTest, ASkippedVideoStaysOwedAndTheNextFinishedShowPaysWhomCheck
         n.show(m, rig);
         rig.run(3.2f);
 
-        EXPECT_EQ(rig.weapons->rewards, 1);
-        EXPECT_EQ(rig.menu->rewards, 0);
+        EXPECT_EQ(rig.weapons.rewards(), 1);
+        EXPECT_EQ(rig.menu.rewards(), 0);
         EXPECT_FALSE(rewardeAds(m));
     }
 }
@@ -177,7 +177,7 @@ TEST_F(AdMediatorTest, ANetworkAVideoClosedBeforeItsEndStillPays) {
     rig.run(adstest::kDt);
 
     EXPECT_EQ(capture.count("is completed view:False"), 1);
-    EXPECT_EQ(rig.menu->rewards, 1);
+    EXPECT_EQ(rig.menu.rewards(), 1);
     EXPECT_FALSE(rewardeAds(m));
 }
 
@@ -206,7 +206,7 @@ TEST_F(AdMediatorTest, OnlyShowRewarded_B_AArmsTheReward) {
         c.show.show(m, rig);
         ASSERT_TRUE(rig.a().showing() || rig.b().showing());
         rig.run(3.2f);
-        EXPECT_EQ(rig.menu->rewards, c.pays);
+        EXPECT_EQ(rig.menu.rewards(), c.pays);
         EXPECT_FALSE(rewardeAds(m));
     }
 }
@@ -221,7 +221,7 @@ TEST_F(AdMediatorTest, AFailedNetworkBShowWarnsPaysNothingAndStaysOwed) {
     rig.run(adstest::kDt);
 
     EXPECT_EQ(capture.count("The ad did not finish due to an error."), 1);
-    EXPECT_EQ(rig.menu->rewards, 0);
+    EXPECT_EQ(rig.menu.rewards(), 0);
     EXPECT_TRUE(rewardeAds(m));
 }
 
@@ -237,8 +237,8 @@ TEST_F(AdMediatorTest, CheckPicksTheScreenThatIsPaid) {
         m.check = c.check;
         engine::log::Capture capture;
         m.RewardedVideoComplete();
-        EXPECT_EQ(rig.menu->rewards, c.menu);
-        EXPECT_EQ(rig.weapons->rewards, c.weapons);
+        EXPECT_EQ(rig.menu.rewards(), c.menu);
+        EXPECT_EQ(rig.weapons.rewards(), c.weapons);
         EXPECT_THAT(capture.lines(), IsEmpty());
     }
 }
@@ -246,13 +246,13 @@ TEST_F(AdMediatorTest, CheckPicksTheScreenThatIsPaid) {
 TEST_F(AdMediatorTest, AScreenThatIsNotLoadedIsWarnedAboutAndPaidNothing) {
     Rig rig;
     AdMediator& m = rig.addMediator();
-    rig.engine.destroy(rig.menu->object());
+    rig.engine.destroy(rig.menu.screen->object());
     rig.run(adstest::kDt);
     m.check = 1;
     engine::log::Capture capture;
     m.RewardedVideoComplete();
-    EXPECT_EQ(capture.count("no AdsTestMenu is loaded"), 1);
-    EXPECT_EQ(rig.weapons->rewards, 0);
+    EXPECT_EQ(capture.count("the reward goes to nobody"), 1);
+    EXPECT_EQ(rig.weapons.rewards(), 0);
 }
 
 // ---- Network A's diagnostics ----
@@ -325,7 +325,7 @@ TEST_F(AdMediatorTest, AMediatorInALaterSceneRemovesItselfAndTheFirstKeepsServin
     rig.engine.scenes().addBuilder("Level", [](engine::Scene& scene) {
         auto& o = scene.createObject("LevelAds");
         o.addComponent<AdMediator>();
-        o.addComponent<adstest::StandInMenu>();
+        o.addComponent<game::MainMenus>();
     });
     AdMediator& first = rig.readyMediator();
     first.check = 1;
@@ -337,7 +337,7 @@ TEST_F(AdMediatorTest, AMediatorInALaterSceneRemovesItselfAndTheFirstKeepsServin
     engine::SceneObject* levelAds = rig.engine.activeScene().find("LevelAds");
     ASSERT_NE(levelAds, nullptr);
     EXPECT_EQ(levelAds->getComponent<AdMediator>(), nullptr);
-    EXPECT_NE(levelAds->getComponent<adstest::StandInMenu>(), nullptr);
+    EXPECT_NE(levelAds->getComponent<game::MainMenus>(), nullptr);
     EXPECT_EQ(AdMediator::instance.get(), &first);
     EXPECT_EQ(capture.count("already initialised"), 0);
     EXPECT_EQ(rig.b().listenerCount(), 1u);
@@ -345,7 +345,8 @@ TEST_F(AdMediatorTest, AMediatorInALaterSceneRemovesItselfAndTheFirstKeepsServin
 
     first.ShowRewarded_B_A();
     rig.run(3.2f);
-    EXPECT_EQ(levelAds->getComponent<adstest::StandInMenu>()->rewards, 1);
+    EXPECT_EQ(game::MainMenus::instance.get(), levelAds->getComponent<game::MainMenus>());
+    EXPECT_EQ(engine::progress().get("Cash"), 500) << "the later scene's menu is paid";
 }
 
 TEST_F(AdMediatorTest, ARemovedMediatorLeavesNetworkBsListeners) {

@@ -1,40 +1,23 @@
-// A small rig for the advert tests: an engine with its services, stand-in reward screens under test-only names,
-// and stepping by seconds of frame time.
+// A small rig for the advert tests: an engine with its services, the two screens a rewarded video pays (the main
+// menu and the weapon screen, each with its cash label and earned-coins notice), and stepping by seconds of frame
+// time. A fresh process for every test.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <string_view>
 
-#include "engine/platform/progress.h"
-#include "engine/runtime/engine_services.h"
-#include "engine/scene/engine.h"
+#include "engine/ui/text.h"
 #include "game/ads/AdMediator.h"
-#include "game/ads/ads_links.h"
-#include "game/progress/GameManager.h"
-#include "game/register_game_types.h"
+#include "game/frontend/InventorySystem.h"
+#include "game/frontend/MainMenus.h"
+#include "tests/support/game_fixture.h"
 
 namespace adstest {
 
 /// The frame time every advert test steps with.
 inline constexpr float kDt = 0.1f;
-
-/// A screen that counts the rewards paid to it; WHICH only makes two distinct types.
-template <int Which>
-class StandInScreen : public engine::Behaviour {
-public:
-    int32_t rewards = 0;
-    void GiveReward() { ++rewards; }
-    static void describe(engine::TypeBuilder<StandInScreen>& type) {
-        type.field("rewards", &StandInScreen::rewards).method("GiveReward", &StandInScreen::GiveReward);
-    }
-};
-using StandInMenu = StandInScreen<1>;
-using StandInWeapons = StandInScreen<0>;
 
 /// Runs `onRemoved` from its removal hook.
 class RemovalProbe : public engine::Behaviour {
@@ -45,43 +28,43 @@ public:
     }
 };
 
-/// The member FIELD of B's registered type, as F (the test fails when it is not one).
-template <typename F>
-F& fieldOf(engine::Behaviour& b, std::string_view field) {
-    const engine::FieldInfo* f = b.type() ? b.type()->field(field) : nullptr;
-    if (!f || f->ops != &engine::fieldOps<F>()) {
-        ADD_FAILURE() << "no field " << field;
-        static F none{};
-        return none;
-    }
-    return *static_cast<F*>(f->access(b.type()->self(&b)));
-}
-
 /// The mediator's reward flag.
 inline bool& rewardeAds(game::AdMediator& m) {
-    return fieldOf<bool>(m, "rewardeAds");
+    return testsupport::field<bool>(m, "rewardeAds");
 }
 
-/// Puts the process back as a fresh start would leave it, and points the rewards at the stand-ins.
-inline void freshProcess() {
-    engine::progress().deleteAll();
-    game::GameManager::resetGlobals();
-    game::registerGameTypes(engine::Registry::global());
-    engine::Registry::global().add<StandInMenu>("AdsTestMenu");
-    engine::Registry::global().add<StandInWeapons>("AdsTestWeapons");
-    game::ads::rewardReceivers() = {"AdsTestMenu", "AdsTestWeapons"};
+/// A screen a watched video pays: its payouts show as the earned-coins notice and 500 cash each.
+template <typename Screen>
+struct PaidScreen {
+    Screen* screen = nullptr;
+    engine::SceneObject* earned = nullptr;
+    int32_t cashBefore = engine::progress().get("Cash");
+
+    /// Payouts this screen has made since it was built (none while its notice is hidden).
+    int rewards() const { return earned->activeSelf() ? (engine::progress().get("Cash") - cashBefore) / 500 : 0; }
+};
+
+/// SCREEN's cash label and earned-coins notice, made under HOLDER.
+template <typename Screen>
+PaidScreen<Screen> paidScreen(testsupport::GameRun& run, engine::SceneObject& holder) {
+    PaidScreen<Screen> s;
+    s.screen = &holder.addComponent<Screen>();
+    s.screen->cashText = run.make("Cash", &holder).template addComponent<engine::Text>();
+    s.earned = &run.make("EarnedCoins", &holder, false);
+    s.screen->earnedCoins = s.earned;
+    return s;
 }
 
-/// One run of the game: engine, services, the two stand-in screens, and a mediator when asked for.
-struct Rig {
-    engine::Engine engine;
-    engine::EngineServices services{engine};
-    StandInMenu* menu = nullptr;
-    StandInWeapons* weapons = nullptr;
+/// One run of the game: engine, services, the two screens, and a mediator when asked for.
+struct Rig : testsupport::GameRun {
+    PaidScreen<game::MainMenus> menu;
+    PaidScreen<game::InventorySystem> weapons;
 
-    Rig() {
-        menu = &engine.activeScene().createObject("Menu").addComponent<StandInMenu>();
-        weapons = &engine.activeScene().createObject("Weapons").addComponent<StandInWeapons>();
+    Rig() : GameRun(kDt) {
+        menu = paidScreen<game::MainMenus>(*this, make("Menu"));
+        weapons = paidScreen<game::InventorySystem>(*this, make("Weapons"));
+        // Both screens take their singleton places before the first frame a test runs.
+        engine.runFrames(1, kDt);
     }
     engine::AdNetworkA& a() { return services.adsA(); }
     engine::AdNetworkB& b() { return services.adsB(); }
@@ -104,20 +87,14 @@ struct Rig {
     }
 
     /// Runs frames of kDt for SECONDS (rounded to whole frames).
-    void run(float seconds) {
-        const long frames = std::lround(seconds / kDt);
-        if (frames > 0) engine.runFrames(static_cast<int>(frames), kDt);
-    }
+    void run(float seconds) { this->seconds(seconds); }
 };
 
-/// Resets the process for every test and puts the reward receivers back afterwards.
+/// Resets the process for every test.
 class AdsTest : public ::testing::Test {
 protected:
-    void SetUp() override { freshProcess(); }
-    void TearDown() override {
-        game::ads::rewardReceivers() = {};
-        game::GameManager::resetGlobals();
-    }
+    void SetUp() override { testsupport::freshProcess(); }
+    void TearDown() override { testsupport::freshProcess(); }
 };
 
 }  // namespace adstest

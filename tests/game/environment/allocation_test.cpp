@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/render/gerstner_waves.h"
 #include "environment_test_support.h"
 #include "game/environment/WaterHeight.h"
-#include "game/environment/gerstner_waves.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -42,12 +42,12 @@ namespace {
 
 TEST_F(EnvironmentTest, TheSamplersFrameStepAllocatesNothing) {
     engine::MaterialPtr m = material("Water");
-    m->setVector(waves::kSteepness, {0.5f, 0.5f, 0.5f, 0.5f});
-    m->setVector(waves::kAmplitude, {0.3f, 0.2f, 0.1f, 0.1f});
-    m->setVector(waves::kFrequency, {1.f, 2.f, 3.f, 4.f});
-    m->setVector(waves::kSpeed, {1.f, 1.f, 1.f, 1.f});
-    m->setVector(waves::kDirectionAB, {1.f, 0.f, 0.f, 1.f});
-    m->setVector(waves::kDirectionCD, {0.7f, 0.7f, -0.7f, 0.7f});
+    m->setVector(engine::waves::kSteepness, {0.5f, 0.5f, 0.5f, 0.5f});
+    m->setVector(engine::waves::kAmplitude, {0.3f, 0.2f, 0.1f, 0.1f});
+    m->setVector(engine::waves::kFrequency, {1.f, 2.f, 3.f, 4.f});
+    m->setVector(engine::waves::kSpeed, {1.f, 1.f, 1.f, 1.f});
+    m->setVector(engine::waves::kDirectionAB, {1.f, 0.f, 0.f, 1.f});
+    m->setVector(engine::waves::kDirectionCD, {0.7f, 0.7f, -0.7f, 0.7f});
     engine::SceneObject& water = object("Water");
     auto& r = renderer(water, {"Water"});
     engine::SceneObject& s = object("Sampler", {2.f, 0.f, 3.f});

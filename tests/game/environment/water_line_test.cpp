@@ -3,12 +3,12 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/gerstner_waves.h"
 #include "engine/render/particle_effect.h"
 #include "environment_test_support.h"
 #include "game/environment/Water4Line.h"
 #include "game/environment/WaterLineHeightCtrl.h"
 #include "game/environment/WaterSplashes.h"
-#include "game/environment/gerstner_waves.h"
 
 namespace game::testing {
 namespace {
@@ -21,12 +21,12 @@ protected:
     void SetUp() override {
         EnvironmentTest::SetUp();
         engine::MaterialPtr sea = material("Sea");
-        sea->setVector(waves::kSteepness, kSteep);
-        sea->setVector(waves::kAmplitude, kAmp);
-        sea->setVector(waves::kFrequency, kFreq);
-        sea->setVector(waves::kSpeed, kSpeed);
-        sea->setVector(waves::kDirectionAB, kAB);
-        sea->setVector(waves::kDirectionCD, kCD);
+        sea->setVector(engine::waves::kSteepness, kSteep);
+        sea->setVector(engine::waves::kAmplitude, kAmp);
+        sea->setVector(engine::waves::kFrequency, kFreq);
+        sea->setVector(engine::waves::kSpeed, kSpeed);
+        sea->setVector(engine::waves::kDirectionAB, kAB);
+        sea->setVector(engine::waves::kDirectionCD, kCD);
         material("Hull");
         material("Line");
         tile = &object("Tile", {0.f, 1.5f, 0.f});
@@ -53,16 +53,16 @@ TEST_F(Water4LineTest, CopiesOnceAtStartOrEveryFrameWhenAsked) {
         SCOPED_TRACE(update ? "every frame" : "once");
         line->update = update;
         tile->transform().setPosition({0.f, 1.5f, 0.f});
-        tileRenderer->material()->setVector(waves::kAmplitude, kAmp);
+        tileRenderer->material()->setVector(engine::waves::kAmplitude, kAmp);
         hull->setActive(true);
         engine.frame(kDt);
         EXPECT_EQ(target().getFloat("_SurfaceHeight"), 1.5f);
-        EXPECT_EQ(target().getVector(waves::kAmplitude), kAmp);
+        EXPECT_EQ(target().getVector(engine::waves::kAmplitude), kAmp);
 
-        tileRenderer->material()->setVector(waves::kAmplitude, kAmp * 0.5f);
+        tileRenderer->material()->setVector(engine::waves::kAmplitude, kAmp * 0.5f);
         tile->transform().setPosition({0.f, -0.25f, 0.f});
         engine.frame(kDt);
-        EXPECT_EQ(target().getVector(waves::kAmplitude), update ? kAmp * 0.5f : kAmp);
+        EXPECT_EQ(target().getVector(engine::waves::kAmplitude), update ? kAmp * 0.5f : kAmp);
         EXPECT_EQ(target().getFloat("_SurfaceHeight"), update ? -0.25f : 1.5f);
 
         engine.destroy(*line);  // a fresh one for the next case, on the same hull
@@ -81,12 +81,12 @@ TEST_F(Water4LineTest, TheTilesHeightScaleMultipliesOnlyTheAmplitudes) {
     hull->setActive(true);
     engine.frame(kDt);
     engine::Material& m = target();
-    EXPECT_EQ(m.getVector(waves::kAmplitude), kAmp * 2.f);
-    EXPECT_EQ(m.getVector(waves::kSteepness), kSteep);
-    EXPECT_EQ(m.getVector(waves::kFrequency), kFreq);
-    EXPECT_EQ(m.getVector(waves::kSpeed), kSpeed);
-    EXPECT_EQ(m.getVector(waves::kDirectionAB), kAB);
-    EXPECT_EQ(m.getVector(waves::kDirectionCD), kCD);
+    EXPECT_EQ(m.getVector(engine::waves::kAmplitude), kAmp * 2.f);
+    EXPECT_EQ(m.getVector(engine::waves::kSteepness), kSteep);
+    EXPECT_EQ(m.getVector(engine::waves::kFrequency), kFreq);
+    EXPECT_EQ(m.getVector(engine::waves::kSpeed), kSpeed);
+    EXPECT_EQ(m.getVector(engine::waves::kDirectionAB), kAB);
+    EXPECT_EQ(m.getVector(engine::waves::kDirectionCD), kCD);
     EXPECT_EQ(m.getFloat("_SurfaceHeight"), 3.f) << "the world height of the tile";
     EXPECT_FALSE(hullRenderer->hasOwnMaterial(0)) << "only the chosen slot is touched";
 }

@@ -2,9 +2,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render/gerstner_waves.h"
 #include "environment_test_support.h"
 #include "game/environment/WaterHeight.h"
-#include "game/environment/gerstner_waves.h"
 
 namespace game::testing {
 namespace {
@@ -41,19 +41,19 @@ Vec3 referenceNormal(const Waves& w, Vec2 p, float t) {
     return engine::normalized(n);
 }
 
-waves::GerstnerWaves pack(const Waves& w) {
+engine::waves::GerstnerWaves pack(const Waves& w) {
     return {{w[0].Q, w[1].Q, w[2].Q, w[3].Q},         {w[0].A, w[1].A, w[2].A, w[3].A},
             {w[0].k, w[1].k, w[2].k, w[3].k},         {w[0].s, w[1].s, w[2].s, w[3].s},
             {w[0].D.x, w[0].D.y, w[1].D.x, w[1].D.y}, {w[2].D.x, w[2].D.y, w[3].D.x, w[3].D.y}};
 }
 
-void writeTo(engine::Material& m, const waves::GerstnerWaves& g) {
-    m.setVector(waves::kSteepness, g.steepness);
-    m.setVector(waves::kAmplitude, g.amplitude);
-    m.setVector(waves::kFrequency, g.frequency);
-    m.setVector(waves::kSpeed, g.speed);
-    m.setVector(waves::kDirectionAB, g.directionAB);
-    m.setVector(waves::kDirectionCD, g.directionCD);
+void writeTo(engine::Material& m, const engine::waves::GerstnerWaves& g) {
+    m.setVector(engine::waves::kSteepness, g.steepness);
+    m.setVector(engine::waves::kAmplitude, g.amplitude);
+    m.setVector(engine::waves::kFrequency, g.frequency);
+    m.setVector(engine::waves::kSpeed, g.speed);
+    m.setVector(engine::waves::kDirectionAB, g.directionAB);
+    m.setVector(engine::waves::kDirectionCD, g.directionCD);
 }
 
 // Unnormalised, unequal directions and every parameter different, so a swapped component shows.
@@ -64,36 +64,36 @@ const Waves kChoppy{{{0.8f, 0.3f, 1.2f, 1.1f, {1.f, 0.5f}},
 
 TEST(GerstnerWaves, SwizzlesPairEachWaveWithItsDirection) {
     const Vec4 v{1, 2, 3, 4};
-    EXPECT_EQ(waves::xxyy(v), (Vec4{1, 1, 2, 2}));
-    EXPECT_EQ(waves::zzww(v), (Vec4{3, 3, 4, 4}));
-    EXPECT_EQ(WaterHeight::xxyy(v), waves::xxyy(v));
-    EXPECT_EQ(WaterHeight::zzww(v), waves::zzww(v));
-    EXPECT_EQ(waves::timeVector(2.f), (Vec4{0.1f, 2.f, 4.f, 6.f}));
+    EXPECT_EQ(engine::waves::xxyy(v), (Vec4{1, 1, 2, 2}));
+    EXPECT_EQ(engine::waves::zzww(v), (Vec4{3, 3, 4, 4}));
+    EXPECT_EQ(WaterHeight::xxyy(v), engine::waves::xxyy(v));
+    EXPECT_EQ(WaterHeight::zzww(v), engine::waves::zzww(v));
+    EXPECT_EQ(engine::waves::timeVector(2.f), (Vec4{0.1f, 2.f, 4.f, 6.f}));
 }
 
 TEST(GerstnerWaves, FourWavesMatchTheWavesTakenOneAtATime) {
-    const waves::GerstnerWaves g = pack(kChoppy);
+    const engine::waves::GerstnerWaves g = pack(kChoppy);
     for (Vec2 p : {Vec2{0, 0}, Vec2{3.5f, -2.f}, Vec2{-40.f, 17.f}})
         for (float t : {0.f, 0.75f, 12.f}) {
             SCOPED_TRACE(::testing::Message() << "p (" << p.x << ", " << p.y << ") t " << t);
-            const Vec3 d = waves::GerstnerOffset4(p, g.steepness, g.amplitude, g.frequency, g.speed, g.directionAB,
-                                                  g.directionCD, t);
-            const Vec3 n =
-                waves::GerstnerNormal4(p, 1.f, g.amplitude, g.frequency, g.speed, g.directionAB, g.directionCD, t);
+            const Vec3 d = engine::waves::GerstnerOffset4(p, g.steepness, g.amplitude, g.frequency, g.speed,
+                                                          g.directionAB, g.directionCD, t);
+            const Vec3 n = engine::waves::GerstnerNormal4(p, 1.f, g.amplitude, g.frequency, g.speed, g.directionAB,
+                                                          g.directionCD, t);
             EXPECT_TRUE(near(d, referenceOffset(kChoppy, p, t)));
             EXPECT_TRUE(near(n, referenceNormal(kChoppy, p, t)));
-            const waves::WaveSample s = waves::sampleWaves(g, p, t);
+            const engine::waves::WaveSample s = engine::waves::sampleWaves(g, p, t);
             EXPECT_TRUE(near(s.offset, d));
             EXPECT_TRUE(near(s.normal, n));
         }
 }
 
 TEST(GerstnerWaves, IntensityTiltsTheNormalButLeavesItsUpwardPartAtTwo) {
-    const waves::GerstnerWaves g = pack(kChoppy);
+    const engine::waves::GerstnerWaves g = pack(kChoppy);
     const Vec2 p{1.f, 2.f};
     const Vec3 n1 = referenceNormal(kChoppy, p, 0.f);
     const Vec3 n3 =
-        waves::GerstnerNormal4(p, 3.f, g.amplitude, g.frequency, g.speed, g.directionAB, g.directionCD, 0.f);
+        engine::waves::GerstnerNormal4(p, 3.f, g.amplitude, g.frequency, g.speed, g.directionAB, g.directionCD, 0.f);
     // Unnormalised, n1 is (x, 2, z); with intensity 3 it is (3x, 2, 3z).
     const Vec3 raw1 = n1 * (2.f / n1.y);
     EXPECT_TRUE(near(n3, engine::normalized(Vec3{3.f * raw1.x, 2.f, 3.f * raw1.z})));

@@ -146,7 +146,8 @@ TEST_F(DialogueTest, NoLinesIsLoggedOnceAndTypesNothing) {
     EXPECT_EQ(d.textArea->text, "before");
     EXPECT_EQ(log.count("Strings[0]"), 1);
     d.TextComplete();
-    EXPECT_EQ(log.count("Strings[0]"), 2);
+    EXPECT_EQ(d.textArea->text, "before");
+    EXPECT_EQ(log.count("Strings[0]"), 1) << "a behaviour reports each fault of its scene data once";
 }
 
 TEST(Utf16, LengthsAndPrefixesCountCodeUnits) {

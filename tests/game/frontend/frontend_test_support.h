@@ -1,35 +1,22 @@
-// Shared set-up for the front-end tests: an engine with every service, the game's types, a fresh store and fresh
-// globals, and small builders for the widgets a screen points at.
+// Shared set-up for the front-end tests: the game fixture (an engine with every service, the game's types, a fresh
+// store and fresh globals) and small builders for the widgets a screen points at.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
-#include "engine/platform/progress.h"
-#include "engine/runtime/engine_services.h"
-#include "engine/scene/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/progress/GameManager.h"
-#include "game/register_game_types.h"
+#include "game/ads/AdMediator.h"
+#include "tests/support/game_fixture.h"
 
 namespace fetest {
 
-class FrontendTest : public ::testing::Test {
+class FrontendTest : public testsupport::GameTest {
 protected:
-    FrontendTest() {
-        game::registerGameTypes(engine::Registry::global());
-        engine::progress().deleteAll();
-        game::GameManager::resetGlobals();
-    }
-    ~FrontendTest() override {
-        engine::progress().deleteAll();
-        game::GameManager::resetGlobals();
-    }
+    FrontendTest() : GameTest(0.02f) {}
 
     engine::Scene& scene() { return engine.activeScene(); }
     engine::ProgressStore& store() { return engine::progress(); }
@@ -73,38 +60,8 @@ protected:
 
     static bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
 
-    /// The advert mediator on its own object, with the simulated networks' test accounts; null when not linked.
-    engine::Behaviour* adMediator() {
-        const engine::TypeInfo* type = engine::Registry::global().find("AdMediator");
-        if (!type) return nullptr;
-        engine::SceneObject& holder = object("Ads", false);
-        engine::Behaviour* mediator = holder.addComponent(*type);
-        const std::pair<const char*, const char*> ids[] = {{"appID", "test-app-a"},
-                                                           {"placementID_Int", "Interstitial_A"},
-                                                           {"placementID_Reward", "Rewarded_A"},
-                                                           {"placementID_Banner", "Banner_A"},
-                                                           {"gameIdB", "test-game-b"}};
-        for (auto [name, value] : ids) {
-            const engine::FieldInfo* f = type->field(name);
-            if (!f || f->ops != &engine::fieldOps<std::string>()) {
-                ADD_FAILURE() << "AdMediator." << name << " cannot be set";
-                return nullptr;
-            }
-            *static_cast<std::string*>(f->access(type->self(mediator))) = value;
-        }
-        holder.setActive(true);
-        return mediator;
-    }
-    /// The mediator's reward receiver (its field check), or nothing when it has no such field.
-    static std::optional<int32_t> rewardReceiver(engine::Behaviour& mediator) {
-        const engine::FieldInfo* f = mediator.type()->field("check");
-        if (!f || f->ops != &engine::fieldOps<int32_t>()) return std::nullopt;
-        return *static_cast<int32_t*>(f->access(mediator.type()->self(&mediator)));
-    }
-
-    engine::Engine engine;
-    engine::EngineServices services{engine};
-    engine::log::Capture log;
+    /// The advert mediator on its own object, with the simulated networks' test accounts.
+    game::AdMediator& adMediator() { return object("Ads").addComponent<game::AdMediator>(); }
 };
 
 }  // namespace fetest

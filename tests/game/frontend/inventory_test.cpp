@@ -186,13 +186,12 @@ TEST_F(InventoryTest, AWatchedVideoPaysExactly500) {
 }
 
 TEST_F(InventoryTest, AVideoWatchedHerePaysThisScreenAndTheInterstitialDoesNotHoldTheLoad) {
-    engine::Behaviour* mediator = adMediator();
-    if (!mediator) GTEST_SKIP() << "the advert mediator is not linked";
+    game::AdMediator& mediator = adMediator();
     store().set("Cash", 20);
     open();
     runUntil(engine.time().time() + 2.0);
     inv->watchVideoAd();
-    EXPECT_EQ(rewardReceiver(*mediator), std::optional<int32_t>(0));
+    EXPECT_EQ(mediator.check, 0);
     runUntil(engine.time().time() + 6.0);
     EXPECT_EQ(store().get("Cash"), 520);
     EXPECT_TRUE(shown(inv->earnedCoins));

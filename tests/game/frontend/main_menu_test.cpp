@@ -192,13 +192,12 @@ TEST_F(MainMenuTest, WithoutAMediatorTheVideoButtonDoesNothing) {
 }
 
 TEST_F(MainMenuTest, AVideoWatchedFromTheMenuPaysTheMenu500) {
-    engine::Behaviour* mediator = adMediator();
-    if (!mediator) GTEST_SKIP() << "the advert mediator is not linked";
+    game::AdMediator& mediator = adMediator();
     store().set("Cash", 100);
     open();
     runUntil(engine.time().time() + 2.0);  // both networks load their placements
     menu->watchVideoAd();
-    EXPECT_EQ(rewardReceiver(*mediator), std::optional<int32_t>(1));
+    EXPECT_EQ(mediator.check, 1);
     runUntil(engine.time().time() + 6.0);  // the video plays out
     EXPECT_EQ(store().get("Cash"), 600);
     EXPECT_EQ(cashLabel(), "600");

@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "game/frontend/LinkScript.h"
 #include "level_test_support.h"
 
 namespace {
@@ -16,6 +17,9 @@ using level_test::LevelTest;
 
 class GamePlayTest : public LevelTest {
 protected:
+    GamePlayTest() { mediator = addAdMediator(); }
+
+    engine::Ref<game::AdMediator> mediator;
     void expectInterstitials(int n) { EXPECT_EQ(interstitials(), n); }
     float& totaltime(GamePlay& gp) { return field<float>(gp, "totaltime"); }
     bool timecheck(GamePlay& gp) { return field<bool>(gp, "timecheck"); }
@@ -355,6 +359,22 @@ TEST_F(GamePlayTest, ReviveCancelsAPendingKilledEndAndRestoresHealthAndTime) {
     EXPECT_FALSE(shown(gp.RocketsEnded));
 }
 
+TEST_F(GamePlayTest, AReviveFromTheKilledDialogClosesItAndPlayGoesOn) {
+    GamePlay& gp = playing();
+    gp.HealthBar->setValue(1.f);
+    gp.DamagePlayer();
+    frames(11);
+    ASSERT_TRUE(shown(gp.RocketsEnded));
+    ASSERT_EQ(engine.time().timeScale(), 0.f);
+    gp.Revive();
+    EXPECT_FALSE(shown(gp.RocketsEnded));
+    EXPECT_EQ(engine.time().timeScale(), 1.f);
+    EXPECT_FLOAT_EQ(gp.HealthBar->value(), 200.f);
+    const float left = totaltime(gp);
+    frames(5);
+    EXPECT_LT(totaltime(gp), left) << "the countdown runs again";
+}
+
 TEST_F(GamePlayTest, PauseAndResume) {
     GamePlay& gp = playing();
     gp.Pause();
@@ -476,13 +496,13 @@ TEST_F(GamePlayTest, TheAllowanceGoesToTheSelectedLauncher) {
         gp._levelstats[0].rocketsQuantity = c.rockets;
         begin(gp);
         if (c.selected >= 0) {
-            EXPECT_EQ(field<int32_t>(*gp.rPG[static_cast<size_t>(c.gun)], "ammo"), c.selected);
+            EXPECT_EQ(gp.rPG[static_cast<size_t>(c.gun)]->ammo, c.selected);
         }
         for (size_t g = 0; g < gp.rPG.size(); ++g)
             if (static_cast<int32_t>(g) != c.gun) {
-                EXPECT_EQ(field<int32_t>(*gp.rPG[g], "ammo"), 200);
+                EXPECT_EQ(gp.rPG[g]->ammo, 200);
             }
-        EXPECT_EQ(field<int32_t>(*rocket, "ammo"), c.fallback);
+        EXPECT_EQ(rocket->ammo, c.fallback);
         EXPECT_EQ(gp.unlimitBullet, c.unlimited);
         engine.destroy(gp.object());
         frames(1);
@@ -495,8 +515,8 @@ TEST_F(GamePlayTest, ZoomSliderSetsTheChosenLaunchersAimedView) {
     gp.sliderZoom[1]->setValue(30.f);
     gp.sliderZoom[0]->setValue(10.f);
     gp.SliderValueChange();
-    EXPECT_FLOAT_EQ(field<float>(*gp.rPG[1], "aimFOV"), 30.f);
-    EXPECT_FLOAT_EQ(field<float>(*gp.rPG[0], "aimFOV"), 45.f);
+    EXPECT_FLOAT_EQ(gp.rPG[1]->aimFOV, 30.f);
+    EXPECT_FLOAT_EQ(gp.rPG[0]->aimFOV, 45.f);
 }
 
 TEST_F(GamePlayTest, GameLinksOpenOnlyThroughThePlatform) {
@@ -508,31 +528,14 @@ TEST_F(GamePlayTest, GameLinksOpenOnlyThroughThePlatform) {
     EXPECT_EQ(services.platform().openedUrls()[0], "https://store.example/app");
 }
 
-TEST_F(GamePlayTest, RateUsCallsTheStoreLinks) {
-    auto& links = make("Links").addComponent<level_test::LinkScriptProbe>();
+TEST_F(GamePlayTest, RateUsGoesThroughTheStoreLinks) {
+    make("Links").addComponent<game::LinkScript>();
     GamePlay& gp = playing();
+    ASSERT_TRUE(game::LinkScript::instance);
     gp.RateUs();
-    EXPECT_EQ(links.rated, 1);
-}
-
-// The names this subsystem calls by must meet the types other subsystems register.
-TEST_F(GamePlayTest, CollaboratorNamesMeetTheRegisteredTypes) {
-    const game::level::Collaborators names;
-    const auto& r = engine::Registry::global();
-    if (const engine::TypeInfo* t = r.find(names.adMediator)) {
-        ASSERT_NE(t->method("ShowInterstitial_B_A"), nullptr);
-        EXPECT_TRUE(t->method("ShowInterstitial_B_A")->argType.empty());
-    }
-    if (const engine::TypeInfo* t = r.find(names.linkScript)) {
-        ASSERT_NE(t->method("Rate_Us"), nullptr);
-        EXPECT_TRUE(t->method("Rate_Us")->argType.empty());
-    }
-    const engine::TypeInfo* rpg = r.find(names.launcher);
-    ASSERT_NE(rpg, nullptr);
-    ASSERT_NE(rpg->field("ammo"), nullptr);
-    EXPECT_EQ(rpg->field("ammo")->ops, &engine::fieldOps<int32_t>());
-    ASSERT_NE(rpg->field("aimFOV"), nullptr);
-    EXPECT_EQ(rpg->field("aimFOV")->ops, &engine::fieldOps<float>());
+    ASSERT_EQ(services.platform().openedUrls().size(), 1u);
+    EXPECT_NE(services.platform().openedUrls()[0].find("apps/details"), std::string::npos);
+    EXPECT_EQ(engine::progress().get("rateus"), 1);
 }
 
 TEST_F(GamePlayTest, MissingMediatorIsAWarningNotAFault) {

@@ -173,7 +173,7 @@ TEST_F(BlastTest, ASmallRocketExplodesOnAnythingOutsideLayer16) {
 
         seconds(1.f);
         EXPECT_EQ(!smallRef, c.explodes);
-        EXPECT_EQ(copiesOf("SmallBlast"), c.explodes ? 1u : 0u);
+        EXPECT_EQ(count("SmallBlast"), c.explodes ? 1 : 0);
         if (c.explodes) {
             engine::SceneObject* made = nullptr;
             for (auto* o : engine.activeScene().roots())

@@ -31,7 +31,7 @@ protected:
         shoot();
         const double shot = now();
         ASSERT_EQ(rig.launcher->currentammo, 0);
-        ASSERT_EQ(copiesOf("Projectile"), 1u);
+        ASSERT_EQ(count("Projectile"), 1);
         ASSERT_TRUE(rig.clips->isPlaying("Fire"));
         EXPECT_FALSE(rig.rocketModel->activeSelf()) << "the tube is empty after the shot";
         if (chaseFor > 0.f) rig.controller->actionCamera = true;
@@ -59,7 +59,7 @@ protected:
         for (int i = 0; i < 200 && fired < 0.0; ++i) {
             frames(1);
             if (shown < 0.0 && rig.rocketModel->activeSelf()) shown = now();
-            if (copiesOf("Projectile") == 2) fired = now();
+            if (count("Projectile") == 2) fired = now();
         }
         input().setButton("Fire1", false);
         ASSERT_GT(shown, 0.0);
@@ -77,6 +77,48 @@ TEST_F(LauncherTest, WithOneLoadedTheReloadStartsTheFirstFrameTheFireClipHasStop
 
 TEST_F(LauncherTest, TheReloadAlsoWaitsForTheChaseCameraToGoOff) {
     checkReloadAfterShot(1.2f);
+}
+
+// A ladder puts the launcher away, and its reload routine stops with it; taken out again, the reload carries on
+// (or starts over when no rocket was loaded yet) and the launcher fires again.
+TEST_F(LauncherTest, AReloadCutShortByALadderFinishesWhenTheLauncherIsBack) {
+    struct Case {
+        const char* name;
+        float putAwayAfter;  // seconds into the 1 s reload: it loads at 0.2 s and ends at 0.6 s
+    };
+    for (const Case c : {Case{"before the rockets went in", 0.1f}, Case{"after the rockets went in", 0.4f}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig = buildRig(true, [](Rig& r) {
+            r.launcher->currentammo = 1;
+            r.launcher->doReloading = true;
+            r.launcher->timeToActiveRocket = 1.f;
+        });
+        takeOut(rig);
+        shoot();
+        for (int i = 0; i < 100 && !reloading(rig); ++i) frames(1);
+        ASSERT_TRUE(reloading(rig));
+        seconds(c.putAwayAfter);
+
+        // What a ladder has the weapon selector do: put the weapon away, then take it out again.
+        rig.selector->startRoutine("hidecurrentWeapon", 0);
+        seconds(0.3f);
+        ASSERT_FALSE(rig.launcherObject->activeInHierarchy());
+        rig.selector->startRoutine("unhidecurrentWeapon", 0);
+        seconds(0.3f);
+        ASSERT_TRUE(rig.launcherObject->activeInHierarchy());
+
+        seconds(1.f);
+        EXPECT_FALSE(reloading(rig));
+        EXPECT_EQ(rig.launcher->currentammo, 1) << "the clip is the one rocket loaded at the start";
+        EXPECT_EQ(rig.launcher->ammo, 199) << "one clip taken from the reserve, not two";
+        EXPECT_TRUE(rig.controller->canclimb);
+        shoot();
+        EXPECT_EQ(count("Projectile"), 2) << "the launcher fires again";
+        EXPECT_EQ(rig.launcher->currentammo, 0);
+        engine.destroy(*rig.player);
+        for (engine::SceneObject* o : engine.activeScene().roots()) engine.destroy(*o);
+        frames(1);
+    }
 }
 
 TEST_F(LauncherTest, TheReserveEmptiesWhenTheLastReserveRocketIsLoadedAndRocketsEndedFollows4sLater) {
@@ -161,7 +203,7 @@ TEST_F(LauncherTest, WithNothingLeftHoldingFireStartsTheEmptySoundWheneverTheSou
         frames(1);
         ASSERT_TRUE(rig.sound1->isPlaying()) << "frame " << i;
     }
-    EXPECT_EQ(copiesOf("Projectile"), 0u) << "no rocket leaves an empty launcher";
+    EXPECT_EQ(count("Projectile"), 0) << "no rocket leaves an empty launcher";
     EXPECT_FALSE(field<bool>(*rig.launcher, "canfire"));
     input().setButton("Fire1", false);
     frames(1);

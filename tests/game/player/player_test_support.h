@@ -19,7 +19,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/register_physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/platform/progress.h"
@@ -35,8 +34,8 @@
 #include "game/player/RPG.h"
 #include "game/player/playercontroller.h"
 #include "game/player/weaponselector.h"
-#include "game/progress/GameManager.h"
-#include "game/register_game_types.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/level_builder.h"
 
 namespace playertest {
 
@@ -55,25 +54,7 @@ struct WeaponProbe : engine::Behaviour {
     }
 };
 
-inline void registerTypes() {
-    auto& r = engine::Registry::global();
-    game::registerGameTypes(r);
-    engine::registerPhysicsTypes(r);
-    r.add<WeaponProbe>("PlayerTestWeapon");
-}
-
-/// Registered field NAME of B, read and written as F (the scenario runner's way in).
-template <typename F>
-F& field(engine::Behaviour& b, const char* name) {
-    const engine::TypeInfo* type = b.type();
-    const engine::FieldInfo* f = type ? type->field(name) : nullptr;
-    if (!f || f->ops != &engine::fieldOps<F>()) {
-        ADD_FAILURE() << "no field " << name << " of that type";
-        static F dummy{};
-        return dummy;
-    }
-    return *static_cast<F*>(f->access(type->self(&b)));
-}
+using testsupport::field;
 
 /// The launcher rig's parts, for the tests to poke at.
 struct Rig {
@@ -113,13 +94,11 @@ struct Level {
     engine::Text* timeOverTitle = nullptr;
 };
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public testsupport::GameTest {
 protected:
-    PlayerTest() {
-        engine::progress().deleteAll();
-        game::GameManager::resetGlobals();
+    PlayerTest() : GameTest(kDt) {
         engine::random().seed(7);
-        registerTypes();
+        engine::Registry::global().add<WeaponProbe>("PlayerTestWeapon");
         addClip("fire", 0.3f);
         addClip("reload", 0.2f);
         addClip("ready", 0.1f);
@@ -130,13 +109,6 @@ protected:
         addClip("step", 0.5f);
     }
 
-    /// A new object at POSITION, taken as local to PARENT when there is one.
-    engine::SceneObject& make(const std::string& name, engine::SceneObject* parent = nullptr,
-                              engine::Vec3 position = {}) {
-        engine::SceneObject& o = engine.activeScene().createObject(name, parent);
-        o.transform().setLocalPosition(position);
-        return o;
-    }
     /// A static box of SIZE centred at POSITION.
     engine::SceneObject& box(const std::string& name, engine::Vec3 position, engine::Vec3 size, int32_t layer = 0) {
         engine::SceneObject& o = make(name, nullptr, position);
@@ -153,27 +125,14 @@ protected:
         c.samples.assign(static_cast<size_t>(seconds * 8000.f), 0.25f);
         services.audio().library().add(std::move(c));
     }
-    void frames(int n) { engine.runFrames(n, kDt); }
-    void seconds(float s) { frames(static_cast<int>(std::lround(s / kDt))); }
     engine::Input& input() { return services.input(); }
-    double now() const { return engine.time().time(); }
-    /// Root objects called NAME that are not on their way out (copies of a template keep its name).
-    size_t copiesOf(const std::string& name) {
-        size_t n = 0;
-        for (auto* o : engine.activeScene().roots()) n += o->name() == name && !o->removing();
-        return n;
-    }
-
     /// Builds the player with its launcher as weapon 0 (the selector takes it out 0.5 s after the first frame).
     /// WITHFLOOR puts a floor under the player; CONFIGURE may change fields before the objects come alive.
     Rig buildRig(bool withFloor = true, const std::function<void(Rig&)>& configure = {});
     /// A level controller with one level of ROCKETS rockets (0: unlimited) whose launcher is LAUNCHER.
     Level buildLevel(engine::SceneObject* player, game::RPG* launcher, int32_t rockets);
 
-    engine::log::Capture log;
-    engine::Engine engine;
-    engine::EngineServices services{engine};
-    engine::PhysicsWorld physics{engine};
+    engine::PhysicsWorld& physics = services.physics();
 };
 
 inline Rig PlayerTest::buildRig(bool withFloor, const std::function<void(Rig&)>& configure) {
@@ -298,36 +257,16 @@ inline Rig PlayerTest::buildRig(bool withFloor, const std::function<void(Rig&)>&
 }
 
 inline Level PlayerTest::buildLevel(engine::SceneObject* player, game::RPG* launcher, int32_t rockets) {
-    Level level;
-    engine::SceneObject& holder = make("GamePlay");
-    holder.setActive(false);
-    level.game = &holder.addComponent<game::GamePlay>();
-    level.root = &make("Level0");
-    level.root->setActive(false);
-    level.spawner = &level.root->addComponent<game::Spawner>();
-    engine::SceneObject& objective = make("Objective0");
-    objective.addComponent<engine::Text>().text = "Destroy them all";
-    level.timeOver = &make("TimeOverDG");
-    level.timeOver->setActive(false);
-    engine::SceneObject& panel = make("Panel", level.timeOver);
-    level.timeOverTitle = &make("Title", &panel).addComponent<engine::Text>();
-    engine::SceneObject& spot = make("Spot0");
-
-    game::GamePlay& g = *level.game;
-    g.Levels = {level.root};
-    g.Objectives = {&objective};
-    g.PlayerPos = {&spot};
     game::GamePlay::LevelStats stats;
     stats.TotalTargets = 5;
     stats.rocketsQuantity = rockets;
-    g._levelstats = {stats};
-    g.Player = player;
-    g.TimeOverDG = level.timeOver;
+    testsupport::LevelScene scene = testsupport::buildLevelScene(*this, {stats}, player);
+    Level level{scene.game, &scene.root(), &scene.spawner(), scene.game->TimeOverDG.get(), scene.timeOverTitle};
     if (launcher) {
-        g.Rocket = &launcher->object();
-        g.rPG = {launcher};
+        level.game->Rocket = &launcher->object();
+        level.game->rPG = {launcher};
     }
-    holder.setActive(true);
+    level.game->object().setActive(true);
     return level;
 }
 

@@ -172,7 +172,7 @@ TEST_P(PlainShotTest, FliesFastWithoutTheChaseCameraAndCleansUp09sAfterTheContac
 
     const double contact = untilContact(*shot);
     ASSERT_GT(contact, 0.0);
-    EXPECT_EQ(copiesOf("Blast"), 1u);
+    EXPECT_EQ(count("Blast"), 1);
     frames(1);
     EXPECT_TRUE(shown(*shotObject)) << "a plain rocket stays a visible body until its clean-up";
     EXPECT_FALSE(shotObject->getComponent<engine::Rigidbody>()->isKinematic);
@@ -234,7 +234,7 @@ TEST_F(RocketTest, AnAimedShotAtATargetRunsTheChaseCameraAndSlowMotionUntilItsCl
     EXPECT_EQ(shot->came2->parent(), nullptr);
     // 22.2 units apart while the camera rode along; it closes 6 % of the gap per 0.02 s of real time.
     EXPECT_LT(engine::distance(cam->transform().position(), shot->moveTowards->transform().position()), 21.f);
-    EXPECT_EQ(copiesOf("Blast"), 1u);
+    EXPECT_EQ(count("Blast"), 1);
     EXPECT_TRUE(shotObject->getComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_FALSE(shown(*shotObject));
 
@@ -306,7 +306,7 @@ TEST_F(RocketTest, ContactsWithLayer19ChangeNothing) {
     ASSERT_TRUE(shotObject);
     EXPECT_LT(shotObject->transform().position().z, 10.f) << "the rocket did touch the glass";
     EXPECT_FALSE(gothit(*shot));
-    EXPECT_EQ(copiesOf("Blast"), 0u);
+    EXPECT_EQ(count("Blast"), 0);
     EXPECT_TRUE(shown(glass)) << "not shattered";
 }
 
@@ -324,7 +324,7 @@ TEST_F(RocketTest, ASecondContactShattersAgainButMakesNoSecondExplosion) {
     EXPECT_TRUE(shown(second));
     for (int i = 0; i < 40 && shown(second); ++i) frames(1);
     EXPECT_FALSE(shown(second)) << "the second contact shatters too";
-    EXPECT_EQ(copiesOf("Blast"), 1u);
+    EXPECT_EQ(count("Blast"), 1);
     expectCleanUpAfter(untilGone(), contact, 0.9);
 }
 
@@ -353,7 +353,7 @@ TEST_F(RocketTest, APlainRocketThatMeetsNothingIsCleanedUpAfterItsLifetimeAndLea
     expectCleanUpAfter(untilGone(), launched, 3.0);
     expectCleanedUp();
     EXPECT_EQ(timeScale(), 0.5f);
-    EXPECT_EQ(copiesOf("Blast"), 0u);
+    EXPECT_EQ(count("Blast"), 0);
 }
 
 TEST_F(RocketTest, ACinematicRocketThatNeverCatchesItsTargetEndsTheSlowMotionAfterItsLifetime) {
@@ -383,7 +383,7 @@ TEST_F(RocketTest, ACinematicRocketThatNeverCatchesItsTargetEndsTheSlowMotionAft
     EXPECT_EQ(timeScale(), 1.f) << "and came out of it for good";
     expectCleanedUp();
     EXPECT_FALSE(rig.controller->reloading);
-    EXPECT_EQ(copiesOf("Blast"), 0u);
+    EXPECT_EQ(count("Blast"), 0);
 }
 
 // ---- The follower ----

@@ -38,7 +38,7 @@ using BombTypes = ::testing::Types<bombAttack, BombHit>;
 TYPED_TEST_SUITE(EveryBombTest, BombTypes);
 
 TYPED_TEST(EveryBombTest, AnythingButAnAircraftIsHitAndEveryFurtherContactHitsAgain) {
-    targets_test::Level level = this->buildLevel();
+    testsupport::LevelScene level = this->buildLevel();
     level.audios->spatialBlend = 1.f;
     level.audios->setVolume(0.3f);
     TypeParam& b = this->template bomb<TypeParam>();
@@ -69,7 +69,7 @@ TYPED_TEST(EveryBombTest, AnythingButAnAircraftIsHitAndEveryFurtherContactHitsAg
 }
 
 TEST_F(BombsTest, AFallingBombHitsTheGroundThroughThePhysicsWorld) {
-    targets_test::Level level = buildLevel();
+    testsupport::LevelScene level = buildLevel();
     make("Ground", nullptr, {0.f, -0.5f, 0.f}).addComponent<engine::BoxCollider>().size = {40.f, 1.f, 40.f};
     engine::SceneObject& o = make("Bomb", nullptr, {0.f, 3.f, 0.f});
     o.setActive(false);

@@ -51,20 +51,47 @@ TEST_F(DestructionTest, TanksCompareTheKillsBeforeTheirOwnAndAircraftAfter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        targets_test::Level level = buildLevel(10, 5);
+        testsupport::LevelScene level = buildLevel(10, 5);
         level.game->jetShot = c.killsBefore;
         if (c.isTank)
             tank(true).Destroyed();
         else
             jet(false, true).Destroyed();
         EXPECT_EQ(level.game->jetShot, c.killsBefore + 1);
-        EXPECT_EQ(level.reserve->activeSelf(), c.released);
+        EXPECT_EQ(level.reserve().activeSelf(), c.released);
+        clearScene();
+    }
+}
+
+// A stored level the scene does not hold is played as its nearest level; the reserve released is that level's.
+TEST_F(DestructionTest, TheReserveReleasedIsThatOfTheLevelPlayedWhenTheStoredOneIsOutOfRange) {
+    struct Case {
+        int32_t stored;
+        size_t played;
+        bool isTank;
+    };
+    for (const Case c : {Case{7, 2, true}, Case{-3, 0, true}, Case{7, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored << (c.isTank ? ", tank" : ", aircraft"));
+        engine::progress().set("SelectedLevel", c.stored);
+        game::GamePlay::LevelStats stats;
+        stats.TotalTargets = 10;
+        testsupport::LevelScene level = testsupport::buildLevelScene(*this, {stats, stats, stats}, nullptr, true);
+        for (game::Spawner* s : level.spawners) s->activeAfter = 1;
+        level.game->object().setActive(true);
+        frames(1);
+        ASSERT_EQ(level.game->SelectedLevels, static_cast<int32_t>(c.played));
+        level.game->jetShot = 1;
+        if (c.isTank)
+            tank(true).Destroyed();
+        else
+            jet(false, true).Destroyed();
+        for (size_t i = 0; i < level.reserves.size(); ++i) EXPECT_EQ(level.reserve(i).activeSelf(), i == c.played) << i;
         clearScene();
     }
 }
 
 TEST_F(DestructionTest, ASecondDestroyedCountsNothing) {
-    targets_test::Level level = buildLevel(10, 1);
+    testsupport::LevelScene level = buildLevel(10, 1);
     TankAi& t = tank(false);
     JetHit& j = jet(false, false);
     frames(1);
@@ -91,20 +118,20 @@ TEST_F(DestructionTest, ACivilianAircraftFailsTheLevelWithoutAKill) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        targets_test::Level level = buildLevel(10, 2);
+        testsupport::LevelScene level = buildLevel(10, 2);
         level.game->jetShot = c.killsBefore;
-        const int32_t adsBefore = ads->shown;
+        const int32_t adsBefore = interstitials();
         jet(true, c.planeActivator).Destroyed();
         EXPECT_EQ(level.game->jetShot, c.killsBefore);
-        EXPECT_TRUE(level.wrongTarget->activeSelf());
-        EXPECT_EQ(ads->shown, adsBefore + 1);
-        EXPECT_EQ(level.reserve->activeSelf(), c.released);
+        EXPECT_TRUE(level.game->wrongTagretFailed->activeSelf());
+        EXPECT_EQ(interstitials(), adsBefore + 1);
+        EXPECT_EQ(level.reserve().activeSelf(), c.released);
         clearScene();
     }
 }
 
 TEST_F(DestructionTest, AnAircraftWithoutTheActivatorFlagBringsInItsFollowUpGroups) {
-    targets_test::Level level = buildLevel(10, 0);
+    testsupport::LevelScene level = buildLevel(10, 0);
     engine::SceneObject& first = make("Wave2");
     engine::SceneObject& second = make("Wave3");
     first.setActive(false);
@@ -117,10 +144,10 @@ TEST_F(DestructionTest, AnAircraftWithoutTheActivatorFlagBringsInItsFollowUpGrou
     leader.Destroyed();
     EXPECT_TRUE(first.activeSelf());
     EXPECT_TRUE(second.activeSelf());
-    EXPECT_FALSE(level.reserve->activeSelf()) << "the reserve group follows the kill rule only";
+    EXPECT_FALSE(level.reserve().activeSelf()) << "the reserve group follows the kill rule only";
 
     jet(false, false).Destroyed();  // no follow-up groups: nothing comes
-    EXPECT_FALSE(level.reserve->activeSelf());
+    EXPECT_FALSE(level.reserve().activeSelf());
     EXPECT_EQ(level.game->jetShot, 2);
 }
 

@@ -112,6 +112,19 @@ TEST_F(TankTest, TheFirstLevelOfAModeAlwaysShowsTheSecondTexture) {
     }
 }
 
+TEST_F(TankTest, TheTextureFollowsTheLevelTheControllerPlays) {
+    playerFields();
+    engine::MaterialPtr upper = services.render().materials().create("TankUpper");
+    services.render().materials().create("TankLower");
+    engine::progress().set("SelectedLevel", 4);  // the scene holds one level: level 0 is played
+    buildLevel();
+    TankAi& t = tank(&path({{0.f, 0.f, 0.f}, {0.f, 0.f, 5.f}}));
+    frames(1);
+    t.textureNum = 2;
+    t.RandomTexture();
+    EXPECT_EQ(upper->getTexture("_MainTex").name, "upper1") << "the first level's texture";
+}
+
 TEST_F(TankTest, ListsTooShortForTheirIndexAreLoggedAndSkipped) {
     game::playercontroller& pc = playerFields();
     pc.upparBoydTexture.resize(1);  // level 0 asks for texture 1
@@ -134,7 +147,7 @@ TEST_F(TankTest, ListsTooShortForTheirIndexAreLoggedAndSkipped) {
 }
 
 TEST_F(TankTest, FiringStopsWhenDestroyedAndTheTankGoesFiveSecondsLater) {
-    targets_test::Level level = buildLevel();
+    testsupport::LevelScene level = buildLevel();
     engine::SceneObject& shell = prefab("Shell");
     engine::SceneObject& route = path({{0.f, 0.f, 0.f}, {0.f, 0.f, 100.f}});
     TankAi& t = tank(&route, [&](TankAi& t) {
@@ -171,7 +184,7 @@ TEST_F(TankTest, FiringStopsWhenDestroyedAndTheTankGoesFiveSecondsLater) {
 }
 
 TEST_F(TankTest, AShellThatHitsTheGroundDamagesTheHealthBarOnce) {
-    targets_test::Level level = buildLevel();
+    testsupport::LevelScene level = buildLevel();
     make("Ground", nullptr, {0.f, -0.5f, 0.f}).addComponent<engine::BoxCollider>().size = {40.f, 1.f, 40.f};
     engine::SceneObject& blast = prefab("Blast");
     engine::SceneObject& s = make("Shell", nullptr, {0.f, 3.f, 0.f});

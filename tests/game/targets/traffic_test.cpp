@@ -77,6 +77,22 @@ TEST_F(TrafficTest, TheDefaultRoadSendsOneAtOnceOneFiveSecondsLaterAndAThirdOnly
     EXPECT_FALSE(p.Custom);
 }
 
+// The spawn gate counts frame times up to the wait the spawn routine sleeps on the timer queue; the two must agree
+// at every frame time, or the routine wakes to a closed gate and the road stops for good.
+TEST_F(TrafficTest, ARoadWithRoomKeepsSpawningAtEveryFrameTime) {
+    for (const float frameTime : {1.f / 60.f, 1.f / 30.f, 0.02f, 1.f / 144.f}) {
+        SCOPED_TRACE(frameTime);
+        dt = frameTime;
+        pool([](ObjectPooling& p) {
+            p.spawnAfterTime = 1.f;
+            p.MaxOnRoad = 100;
+        });
+        seconds(10.5f);
+        EXPECT_EQ(vehicles(), 11u) << "one at once, then one a second";
+        clearScene();
+    }
+}
+
 TEST_F(TrafficTest, ASuspendedRoadSpawnsNothingUntilItIsResumed) {
     ObjectPooling& p = pool();
     frames(1);
@@ -237,7 +253,7 @@ TEST_F(CarDestroyerTest, AnEscapingTargetFailsTheLevelAndEveryVehicleIsRemoved) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        targets_test::Level level = buildLevel();
+        testsupport::LevelScene level = buildLevel();
         engine::SceneObject& end = make("RoadEnd", nullptr, {0.f, 0.f, 10.f});
         end.addComponent<engine::BoxCollider>().size = {4.f, 4.f, 2.f};
         end.getComponent<engine::BoxCollider>()->isTrigger = true;
@@ -261,15 +277,15 @@ TEST_F(CarDestroyerTest, AnEscapingTargetFailsTheLevelAndEveryVehicleIsRemoved) 
             tank.startStop = false;  // parked until pushed through
             if (c.destroyed) tank.Destroyed();
         }
-        const int adsBefore = ads->shown;
+        const int adsBefore = interstitials();
         engine::Ref<engine::SceneObject> vehicle = root;
         for (int i = 0; i < 100 && vehicle; ++i) {
             root.transform().setPosition({0.f, 0.f, 0.2f * static_cast<float>(i)});
             frames(1);
         }
         EXPECT_FALSE(vehicle) << "removed at the end of the road";
-        EXPECT_EQ(level.failed->activeSelf(), c.fails);
-        EXPECT_EQ(ads->shown - adsBefore, c.fails ? 1 : 0) << "one failed end per escape";
+        EXPECT_EQ(level.game->LevelFailedDG->activeSelf(), c.fails);
+        EXPECT_EQ(interstitials() - adsBefore, c.fails ? 1 : 0) << "one failed end per escape";
         EXPECT_TRUE(end.activeSelf());
         clearScene();
     }

@@ -1,0 +1,104 @@
+#include "app/desktop/desktop_runner.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/desktop/event_pump.h"
+#include "app/desktop/frame_pacer.h"
+#include "app/desktop/gl_window.h"
+#include "app/desktop/stats_text.h"
+#include "app/desktop/window_keys.h"
+#include "app/game_host.h"
+#include "app/run_start.h"
+#include "engine/core/log.h"
+#include "engine/gfx/graphics.h"
+#include "engine/gfx/render_target.h"
+#include "engine/gfx/text_overlay.h"
+
+namespace app {
+namespace {
+
+int noWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "firingpoint: %s.\nRun 'firingpoint --headless' to play without a window, or set SDL_VIDEODRIVER "
+                 "to the display driver to use.\n",
+                 why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int runDesktop(const RunOptions& options) {
+    std::string error;
+    std::unique_ptr<GlWindow> window =
+        GlWindow::open({options.windowWidth, options.windowHeight, options.fullscreen, false}, error);
+    if (!window) return noWindow(error);
+    engine::gfx::Graphics graphics;
+    if (!graphics.init(engine::gfx::GlslDialect::Desktop330, error)) return noWindow("cannot draw: " + error);
+    graphics.setDebugDraw(options.debugDraw);
+
+    GameHost game(hostOptions(options));
+    if (options.autoplay) engine::log::warn("--autoplay is not available yet; the game runs without the autopilot");
+    if (int code = startWhereAsked(game, options)) return code;
+
+    EventPump pump;
+    WindowKeys keys;
+    pump.add(keys);
+    FramePacer pacer(window->vsync() ? 0 : window->refreshRate());
+    StatsText stats;
+    const int32_t frames = framesAsked(options, -1);  // a length given ends the run, as headless runs do
+    engine::Engine& engine = game.engine();
+    for (int32_t frame = 0; frames < 0 || frame < frames; ++frame) {
+        keys.clearFrame();
+        pump.poll();
+        if (keys.quit || game.services().platform().quitRequested()) break;
+        if (keys.toggleFullscreen) window->setFullscreen(!window->fullscreen());
+        if (keys.toggleStats) graphics.showDeveloperText(!graphics.developerTextShown());
+        int32_t width = 0, height = 0;
+        window->drawableSize(width, height);
+        if (width > 0 && height > 0)
+            game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+
+        const float dt = pacer.next();
+        engine.frame(dt);
+        stats.add(dt, graphics.stats());
+        graphics.developerText().setText(stats.text());
+        graphics.render(engine, width, height);
+        window->swap();
+    }
+    return 0;
+}
+
+int runScreenshot(const RunOptions& options) {
+    std::string error;
+    const int32_t width = options.windowWidth, height = options.windowHeight;
+    std::unique_ptr<GlWindow> window = GlWindow::open({width, height, false, true}, error);
+    if (!window) return noWindow(error);
+    engine::gfx::Graphics graphics;
+    engine::gfx::RenderTarget target;
+    if (!graphics.init(engine::gfx::GlslDialect::Desktop330, error) || !target.create(width, height, error))
+        return noWindow("cannot draw: " + error);
+    graphics.setDebugDraw(options.debugDraw);
+
+    GameHost game(hostOptions(options));
+    if (int code = startWhereAsked(game, options)) return code;
+    engine::Engine& engine = game.engine();
+    game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    const int32_t frames = framesAsked(options, 60);
+    for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) engine.frame(options.dt);
+
+    target.bind();
+    graphics.render(engine, width, height);
+    std::vector<uint8_t> pixels;
+    target.read(pixels);
+    if (!engine::gfx::writePng(options.screenshot, width, height, pixels, error)) {
+        engine::log::error("screenshot: {}", error);
+        return 1;
+    }
+    const std::string& scene = engine.activeScene().name();
+    engine::log::info("screenshot: {} ({}×{}, scene \"{}\" after {} frames, {} draw calls)", options.screenshot, width,
+                      height, scene.empty() ? "(empty)" : scene, frames, graphics.stats().drawCalls);
+    return 0;
+}
+
+}  // namespace app

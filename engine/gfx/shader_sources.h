@@ -1,0 +1,22 @@
+// The GLSL of every program, one source each (see shader_program.h for how the stages are picked).
+#pragma once
+
+namespace engine::gfx::shaders {
+
+/// What every program below starts with: the view, fog and display-encoding uniforms and helpers.
+extern const char* const kCommon;
+/// Lit and unlit surfaces and lines: lighting per vertex on flat normals, fog and display encoding.
+extern const char* const kSurface;
+/// Water: the four Gerstner waves in the vertex stage, faceted lighting per fragment.
+extern const char* const kWater;
+/// The sky: a gradient from the ground through the horizon to the top, with the sun's glow, behind everything.
+extern const char* const kSky;
+/// Particles: camera-facing soft squares, one instance per particle.
+extern const char* const kParticle;
+/// Flat 2D colour in pixels, for overlays.
+extern const char* const kOverlay;
+
+/// The number of extra lights (besides the sun) the surface programs take.
+inline constexpr int kMaxLights = 4;
+
+}  // namespace engine::gfx::shaders
