@@ -20,6 +20,7 @@ class TextOverlay;
 
 class Graphics {
 public:
+    /// Nothing is made until init.
     Graphics();
     ~Graphics();
     Graphics(const Graphics&) = delete;

@@ -174,6 +174,19 @@ void ScenePass::drawCamera(Engine& engine, const Camera& camera, const FrameScen
             break;
     }
 
+    gatherVisible(scene, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawSurfaces(scene, opaque_, false, stats);
+    if (camera.clearMode == CameraClear::Sky && sky) drawSky(engine, view_, stats);
+    drawParticles(scene, view_, stats);
+    drawSurfaces(scene, blended_, true, stats);
+    if (debugColliders) drawColliders(scene, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void ScenePass::gatherVisible(const FrameScene& scene, FrameStats& stats) {
     // Cull and sort: opaque by program, material and mesh (one batch each), blended farthest first.
     opaque_.clear();
     blended_.clear();
@@ -204,31 +217,23 @@ void ScenePass::drawCamera(Engine& engine, const Camera& camera, const FrameScen
     for (const std::vector<Visible>* list : {&opaque_, &blended_})
         for (const Visible& v : *list) std::copy_n(items[v.item].world.m, 16, &instanceData_[16 * at++]);
     std::copy_n(Mat4::identity().m, 16, &instanceData_[16 * at]);
+    identityInstance_ = at;
     instances_.fill(instanceData_.data(), instanceData_.size() * sizeof(float));
     nextInstance_ = 0;
+}
 
+void ScenePass::drawColliders(const FrameScene& scene, FrameStats& stats) {
+    debug_.build(scene, view_.cullingMask);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawSurfaces(scene, opaque_, false, stats);
-    if (camera.clearMode == CameraClear::Sky && sky) drawSky(engine, view_, stats);
-    drawParticles(scene, view_, stats);
-    drawSurfaces(scene, blended_, true, stats);
-    if (debugColliders) {
-        debug_.build(scene, view_.cullingMask);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        programs_.surface.use();
-        setViewUniforms(programs_.surfaceU.view, view_, false);
-        glUniform4f(programs_.surfaceU.colour, 1.f, 1.f, 1.f, 1.f);
-        glUniform3f(programs_.surfaceU.emission, 0.f, 0.f, 0.f);
-        glUniform1i(programs_.surfaceU.lit, 0);
-        glUniform1i(programs_.surfaceU.textured, 0);
-        glUniform4f(programs_.surfaceU.view.fog, 0.f, 0.f, 0.f, 0.f);
-        debug_.draw(instanceBuffer_, count - 1, stats);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    programs_.surface.use();
+    setViewUniforms(programs_.surfaceU.view, view_, false);
+    glUniform4f(programs_.surfaceU.colour, 1.f, 1.f, 1.f, 1.f);
+    glUniform3f(programs_.surfaceU.emission, 0.f, 0.f, 0.f);
+    glUniform1i(programs_.surfaceU.lit, 0);
+    glUniform4f(programs_.surfaceU.view.fog, 0.f, 0.f, 0.f, 0.f);
+    debug_.draw(instanceBuffer_, identityInstance_, stats);
 }
 
 void ScenePass::setViewUniforms(const ViewUniforms& u, const View& view, bool additive) const {
@@ -312,8 +317,9 @@ void ScenePass::useMaterial(const Material& m, bool lines, bool& water) {
         glUniform1f(u.time, waves::timeVector(static_cast<float>(time_)).y);
         return;
     }
-    const SurfaceUniforms& u = programs_.surfaceU;
-    programs_.surface.use();
+    const uint32_t texture = textures_.get(textureLibrary_, m.mainTexture());
+    const SurfaceUniforms& u = texture ? programs_.texturedSurfaceU : programs_.surfaceU;
+    (texture ? programs_.texturedSurface : programs_.surface).use();
     setViewUniforms(u.view, view_, additive);
     uniform4(u.colour, m.color());
     uniform3(u.emission, rgb(m.emission()));
@@ -325,8 +331,6 @@ void ScenePass::useMaterial(const Material& m, bool lines, bool& water) {
         glUniform4fv(u.lightColour, lightCount_, lightColour_);
         glUniform4fv(u.lightSpot, lightCount_, lightSpot_);
     }
-    const uint32_t texture = textures_.get(textureLibrary_, m.mainTexture());
-    glUniform1i(u.textured, texture ? 1 : 0);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);

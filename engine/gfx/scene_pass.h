@@ -57,6 +57,8 @@ private:
     };
     void drawCamera(Engine& engine, const Camera& camera, const FrameScene& scene, bool debugColliders,
                     FrameStats& stats);
+    void gatherVisible(const FrameScene& scene, FrameStats& stats);
+    void drawColliders(const FrameScene& scene, FrameStats& stats);
     void setViewUniforms(const ViewUniforms& u, const View& view, bool additive) const;
     void chooseLights(const FrameScene& scene, const View& view);
     void drawSurfaces(const FrameScene& scene, const std::vector<Visible>& list, bool blended, FrameStats& stats);
@@ -88,6 +90,7 @@ private:
     std::vector<float> instanceData_;
     std::vector<float> particleData_;
     size_t nextInstance_ = 0;
+    size_t identityInstance_ = 0;
     std::set<std::string, std::less<>> reportedShaders_;
 };
 

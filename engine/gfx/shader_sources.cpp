@@ -50,7 +50,9 @@ uniform vec4 uLightColour[4];  // rgb radiance, a range
 uniform vec4 uLightSpot[4];    // xyz spot direction, w cosine of the half angle (-2: not a spot)
 
 out vec4 vColour;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out float vFog;
 
 void main() {
@@ -81,23 +83,28 @@ void main() {
         lit = base * light + uEmission;
     }
     vColour = vec4(toDisplay(lit), uColour.a * aColour.a);
+#ifdef TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
     vFog = fogAmount(distance(world.xyz, uCameraPos));
     gl_Position = uViewProj * world;
 }
 #endif
 
 #ifdef FRAGMENT
-uniform sampler2D uTexture;
-uniform int uTextured;
 in vec4 vColour;
-in vec2 vUv;
 in float vFog;
 out vec4 fragColour;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+in vec2 vUv;
+#endif
 
 void main() {
     vec4 c = vColour;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
     fragColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
 }
 #endif

@@ -8,7 +8,7 @@ extern const char* const kCommon;
 /// The vertex inputs of mesh programs: the GpuVertex slots and the instance's model matrix.
 extern const char* const kMeshInputs;
 /// Lit and unlit surfaces and lines (after kMeshInputs): lighting per vertex on flat normals, fog, display
-/// encoding.
+/// encoding; with TEXTURED defined, times the main texture (a separate program: most surfaces have none).
 extern const char* const kSurface;
 /// Water (after kMeshInputs): the four Gerstner waves in the vertex stage, lit per vertex and held flat per
 /// triangle.

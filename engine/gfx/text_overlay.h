@@ -25,6 +25,7 @@ public:
     /// The glyph scale (2: each glyph pixel is 2 × 2 screen pixels).
     void setScale(float scale) { scale_ = scale; }
 
+    /// Draws the band and the text over FRAME.
     void draw(const FrameInfo& frame) override;
 
     static constexpr size_t kMaxText = 1024;
