@@ -110,8 +110,8 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
                                    "a content folder whose scenes and prefabs stand in for content/'s (tests)")
                         ->check(CLI::ExistingDirectory);
     replay->excludes(overlay);
-    std::string window;
-    auto* windowOption = cli.add_option("--window", window, "the window's size, WIDTHxHEIGHT (default 1280x720)");
+    std::string windowSize;
+    auto* windowOption = cli.add_option("--window", windowSize, "the window's size, WIDTHxHEIGHT (default 1280x720)");
     auto* fullscreen = cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
     cli.add_flag("--debug-draw", out.debugDraw, "draw the colliders as wireframes over the scene");
     auto* screenshot = cli.add_option("--screenshot", out.screenshot,
@@ -162,19 +162,25 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     for (auto& [option, value] : texts)
         if (option->count() && value->empty()) return usageError(option->get_name() + ": must not be empty");
 
-    if (windowOption->count() && !parseSize(window, out.windowWidth, out.windowHeight))
+    if (windowOption->count() && !parseSize(windowSize, out.windowWidth, out.windowHeight))
         return usageError("--window: expected WIDTHxHEIGHT such as 1280x720, each 1 to 16384");
-    if (screenshot->count() && out.screenshot.empty()) return usageError("--screenshot: needs a file name");
+    if (screenshot->count() && out.screenshot.empty()) return usageError("--screenshot: must not be empty");
     if (frames->count() && out.frames < 0) return usageError("--frames: must be 0 or more");
     if (seconds->count() && !(out.seconds >= 0)) return usageError("--seconds: must be 0 or more");
     if (!(out.dt >= 0.0001f && out.dt <= 1.f)) return usageError("--dt: must be between 0.0001 and 1");
-    if (seconds->count()) {
+    const bool autopilot = out.autoplay != Autoplay::Off || !out.replay.empty();
+    const bool inWindow = out.command == Command::Play && !out.headless && out.screenshot.empty() && !autopilot;
+    if (!frames->count() && !seconds->count() && (inWindow || autopilot || !out.screenshot.empty())) {
+        // A window plays until it is closed and the autopilot until its levels end (it caps the run itself); a
+        // screenshot is taken after a second of play.
+        out.frames = out.screenshot.empty() ? -1 : 60;
+    } else if (!frames->count()) {
         // The count is checked after the division: 1e30 seconds must not wrap into a negative number of frames.
-        const double count = framesFor(out.seconds, out.dt);
+        const double count = framesFor(seconds->count() ? out.seconds : 10.0, out.dt);
         if (!(count <= INT32_MAX))
-            return usageError("--seconds " + seconds->results().front() + " at --dt " +
-                              (dt->count() ? dt->results().front() : std::string("1/60")) + " is more than " +
-                              std::to_string(INT32_MAX) + " frames");
+            return usageError("--seconds " + (seconds->count() ? seconds->results().front() : std::string("10")) +
+                              " at --dt " + (dt->count() ? dt->results().front() : std::string("1/60")) +
+                              " is more than " + std::to_string(INT32_MAX) + " frames");
         out.frames = static_cast<int32_t>(count);
     }
     if (!range.empty() && !parseLevelRange(range, out.report)) return usageError("--levels: expected A-B, e.g. 0-10");

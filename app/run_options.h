@@ -24,7 +24,8 @@ struct ReportOptions {
 struct RunOptions {
     Command command = Command::Play;
     bool headless = false;
-    int32_t frames = -1;    // how many frames a run plays: --frames, or --seconds at --dt; -1 when neither is given
+    int32_t frames = -1;    // how many frames a run plays: --frames, or --seconds (default 10 headless, 60 frames
+                            // for a screenshot, until closed in a window: -1) at --dt
     double seconds = -1.0;  // -1: not given
     float dt = 1.f / 60.f;  // fixed frame time of headless runs
     uint32_t seed = 1;

@@ -39,6 +39,11 @@ HostOptions hostOptions(const RunOptions& options) {
     return host;
 }
 
+int couldNot(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
+    return 1;
+}
+
 int startWhereAsked(GameHost& game, const RunOptions& options) {
     std::string start = options.scene;
     if (options.mode > 0) {
@@ -58,13 +63,9 @@ int startWhereAsked(GameHost& game, const RunOptions& options) {
     return 0;
 }
 
-int32_t framesAsked(const RunOptions& options, int32_t defaultFrames) {
-    return options.frames >= 0 ? options.frames : defaultFrames;
-}
-
-int couldNot(const std::string& what, const std::string& why) {
-    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
-    return 1;
+int finishRun(GameHost& game) {
+    if (!game.store().flush()) return couldNot("save the progress", game.store().lastFailure());
+    return 0;
 }
 
 }  // namespace app
