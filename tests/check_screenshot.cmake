@@ -1,8 +1,8 @@
 # Takes a screenshot of one scene through the game binary and fails unless the picture is more than one colour.
-# -DGAME=… -DCHECK=… -DSCENE=… -DOUT=…
-# Each screenshot saves into a folder of its own: copies of the game sharing one folder save one at a time.
-file(MAKE_DIRECTORY ${OUT}.save)
-execute_process(COMMAND ${GAME} --log warn --save ${OUT}.save/progress.json --screenshot ${OUT} --scene ${SCENE}
+# -DGAME=… -DCHECK=… -DSCENE=… -DOUT=… (its folder keeps the run's progress file, one folder per scene)
+get_filename_component(dir ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${dir})
+execute_process(COMMAND ${GAME} --log warn --save ${OUT}.progress.json --screenshot ${OUT} --scene ${SCENE}
                         --frames 30 --window 320x180
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
