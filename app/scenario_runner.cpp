@@ -85,14 +85,14 @@ public:
         std::string err;
         FieldTarget t = resolveTarget(host_->engine(), *s.target, err);
         if (!t.behaviour) return broken(s, err);
-        engine::Value v;
-        if (!s.args.empty()) {
-            auto conv = toValue(host_->engine(), s.args[0], err);
+        engine::Value v[2];
+        for (size_t i = 0; i < s.args.size() && i < 2; ++i) {
+            auto conv = toValue(host_->engine(), s.args[i], err);
             if (!conv) return broken(s, err);
-            v = *conv;
+            v[i] = *conv;
         }
         if (!t.behaviour->type() || !t.behaviour->type()->method(t.member)) return broken(s, "no method " + t.member);
-        if (!t.behaviour->call(t.member, v)) return broken(s, "the call of " + t.member + " failed");
+        if (!t.behaviour->call(t.member, v[0], v[1])) return broken(s, "the call of " + t.member + " failed");
     }
     void set(const ScenarioStep& s) {
         std::string err;

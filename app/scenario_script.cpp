@@ -206,7 +206,7 @@ bool readCall(const Json& step, ScenarioStep& out, const ScriptContext&, std::st
     if (out.target->kind == TargetText::Object) return why = "a call goes to a behaviour: Type.method", false;
     if (!step.contains("args")) return true;
     const Json& args = step["args"];
-    if (!args.is_array() || args.size() > 1) return why = "args: a list of zero or one argument", false;
+    if (!args.is_array() || args.size() > 2) return why = "args: a list of up to two arguments", false;
     for (const Json& a : args) {
         bool ok = a.is_boolean() || a.is_null() ||
                   (a.is_string() && a.get_ref<const std::string&>().size() <= kMaxText) || engine::jsonInt32(a) ||

@@ -11,15 +11,18 @@ ViewUniforms viewOf(const ShaderProgram& p) {
             p.uniform("uSunDir"),   p.uniform("uSunColour"), p.uniform("uAmbientSky"), p.uniform("uAmbientGround")};
 }
 
-bool make(ShaderProgram& program, const char* name, const char* source, GlslDialect dialect, std::string& error) {
-    return program.build(name, std::string(shaders::kCommon) + source, dialect, error);
+bool make(ShaderProgram& program, const char* name, const char* source, GlslDialect dialect, std::string& error,
+          bool mesh = false) {
+    return program.build(name, std::string(shaders::kCommon) + (mesh ? shaders::kMeshInputs : "") + source, dialect,
+                         error);
 }
 
 }  // namespace
 
 bool Programs::build(GlslDialect dialect, std::string& error) {
-    if (!make(surface, "surface", shaders::kSurface, dialect, error) ||
-        !make(water, "water", shaders::kWater, dialect, error) || !make(sky, "sky", shaders::kSky, dialect, error) ||
+    if (!make(surface, "surface", shaders::kSurface, dialect, error, true) ||
+        !make(water, "water", shaders::kWater, dialect, error, true) ||
+        !make(sky, "sky", shaders::kSky, dialect, error) ||
         !make(particle, "particle", shaders::kParticle, dialect, error) ||
         !make(overlay, "overlay", shaders::kOverlay, dialect, error))
         return false;

@@ -86,13 +86,16 @@ View makeView(const Camera& camera) {
     return v;
 }
 
-ScenePass::ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& textures, uint32_t instanceBuffer)
-    : programs_(programs), meshes_(meshes), textures_(textures), instanceBuffer_(instanceBuffer) {
+ScenePass::ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& textures, StreamBuffer& instances)
+    : programs_(programs),
+      meshes_(meshes),
+      textures_(textures),
+      instanceBuffer_(instances.id()),
+      instances_(instances) {
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleBuffer_);
     glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
     for (uint32_t i = 0; i < 2; ++i) {
         glEnableVertexAttribArray(kModel + i);
         glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
@@ -104,7 +107,6 @@ ScenePass::ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& 
 }
 
 ScenePass::~ScenePass() {
-    glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -197,16 +199,12 @@ void ScenePass::drawCamera(Engine& engine, const Camera& camera, const FrameScen
 
     // Every model matrix of this camera goes up in one buffer upload; the last one is the debug lines' identity.
     const size_t count = opaque_.size() + blended_.size() + 1;
-    instances_.resize(count * 16);
+    instanceData_.resize(count * 16);
     size_t at = 0;
     for (const std::vector<Visible>* list : {&opaque_, &blended_})
-        for (const Visible& v : *list) std::copy_n(items[v.item].world.m, 16, &instances_[16 * at++]);
-    std::copy_n(Mat4::identity().m, 16, &instances_[16 * at]);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = instances_.size() * sizeof(float);
-    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+        for (const Visible& v : *list) std::copy_n(items[v.item].world.m, 16, &instanceData_[16 * at++]);
+    std::copy_n(Mat4::identity().m, 16, &instanceData_[16 * at]);
+    instances_.fill(instanceData_.data(), instanceData_.size() * sizeof(float));
     nextInstance_ = 0;
 
     glDisable(GL_BLEND);
@@ -427,11 +425,7 @@ void ScenePass::drawParticles(const FrameScene& scene, const View& view, FrameSt
     }
     if (particleData_.empty()) return;
     const auto count = static_cast<GLsizei>(particleData_.size() / 8);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    const size_t bytes = particleData_.size() * sizeof(float);
-    if (bytes > particleCapacity_) particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData_.data());
+    particleBuffer_.fill(particleData_.data(), particleData_.size() * sizeof(float));
     const ParticleUniforms& u = programs_.particleU;
     programs_.particle.use();
     setViewUniforms(u.view, view, false);

@@ -20,16 +20,21 @@ float fogAmount(float d) {
 }
 )";
 
-const char* const kSurface = R"(
+const char* const kMeshInputs = R"(
 #ifdef VERTEX
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-layout(location = 4) in vec4 aModel0;
+layout(location = 4) in vec4 aModel0;  // the instance's model matrix, by columns
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#endif
+)";
+
+const char* const kSurface = R"(
+#ifdef VERTEX
 
 uniform vec4 uColour;
 uniform vec3 uEmission;
@@ -100,11 +105,6 @@ void main() {
 
 const char* const kWater = R"(
 #ifdef VERTEX
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
 
 uniform vec4 uWaterColour;
 uniform vec3 uBubbleColour;

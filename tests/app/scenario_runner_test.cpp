@@ -69,8 +69,8 @@ TEST_F(ScenarioRunnerTest, EveryBadValueIsOneLineNamingTheFileAndTheStep) {
         {steps(R"({"store": {"Cash": 1099511627776}})"),
          "step 1 (store): expected the value of Cash is not a 32-bit integer: 1099511627776"},
         {steps(R"({"call": "Slider.setValue", "args": [2147483648]})"), "step 1 (call): expected args: a 32-bit"},
-        {steps(R"({"call": "Slider.setValue", "args": [1, 2]})"),
-         "step 1 (call): expected args: a list of zero or one"},
+        {steps(R"({"call": "Slider.setValue", "args": [1, 2, 3]})"),
+         "step 1 (call): expected args: a list of up to two"},
         {R"({"seed": "seven", "steps": []})", "seed: expected a whole number"},
         {R"({"dt": 0, "steps": []})", "dt: expected a frame time from 0.0001 to 1"},
         // Shapes.
