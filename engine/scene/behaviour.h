@@ -29,11 +29,11 @@ public:
     ~Behaviour() override;
 
     /// The object this behaviour is attached to.
-    SceneObject& object() const;
+    SceneObject& object() const { return *object_; }
     /// A handle to that object.
     Ref<SceneObject> objectRef() const;
     /// The object's transform.
-    Transform& transform() const;
+    Transform& transform() const;  // inline below, once SceneObject is known
     /// The engine running this behaviour's scene.
     Engine& engine() const;
     /// The engine's clocks.
@@ -76,8 +76,9 @@ public:
     /// True once removal has been requested.
     bool isRemoving() const { return removing_; }
 
-    /// Calls own registered method NAME with ARG now; false (logged) when there is none or ARG does not fit.
-    bool call(std::string_view method, const Value& arg = {});
+    /// Calls own registered method NAME with ARG (and SECOND, for a method of two) now; false (logged) when there
+    /// is none or an argument does not fit.
+    bool call(std::string_view method, const Value& arg = {}, const Value& second = {});
 
     /// Component of type T on the same object, or null.
     template <typename T>
@@ -148,6 +149,9 @@ private:
 #include "engine/scene/scene_object.h"
 
 namespace engine {
+inline Transform& Behaviour::transform() const {
+    return object_->transform();
+}
 template <typename T>
 T* Behaviour::getComponent() const {
     return object().getComponent<T>();

@@ -49,6 +49,31 @@ TEST_F(EventsTest, EachTouchingPairBeginsOnceAndAgainAfterItParts) {
     EXPECT_EQ(groundLog.contacts[2].other->name(), "A");
 }
 
+// A fast small body that the solver turns aside within one step may end that step apart from what it hit; the
+// solver's push still makes it a contact (a rocket glancing off a tank must hit it).
+TEST_F(EventsTest, AFastBodyTurnedAsideInOneStepStillMakesAContact) {
+    world.setGravity({0, 0, 0});
+    SceneObject& tank = box("Tank", {0, 1.5f, 0}, {5, 3, 8});
+    tank.addComponent<Rigidbody>().isKinematic = true;
+    auto& tankLog = tank.addComponent<Recorder>();
+    int deflected = 0;
+    for (float speed : {150.f, 300.f, 500.f})
+        for (float x = -2.6f; x <= 2.6f; x += 0.1f) {
+            Rigidbody& shot = ball("Shot", {x, 1.5f, -40.f}, 0.25f);
+            const Vec3 start{0, 0, speed};
+            shot.setVelocity(start);
+            const size_t before = tankLog.contacts.size();
+            seconds(0.3f);
+            if (angle(shot.velocity(), start) > 1.f) {
+                ++deflected;
+                EXPECT_EQ(tankLog.contacts.size(), before + 1) << "speed " << speed << ", offset " << x;
+            }
+            engine.destroy(shot.object());
+            engine.runFrames(1, kStep);
+        }
+    EXPECT_GT(deflected, 10) << "the shots that met the tank";
+}
+
 TEST_F(EventsTest, ContactsReachTheRigidbodysObjectWhenTheColliderIsOnAChild) {
     floor();
     SceneObject& rocket = object("Rocket", {0, 2, 0});
@@ -155,6 +180,54 @@ TEST_F(EventsTest, TheLayerMatrixKeepsTriggersQuietToo) {
     world.setLayerCollision(16, 8, true);
     engine.runFrames(3, kStep);
     EXPECT_EQ(zoneLog.entered.size(), 1u);
+}
+
+// Pairs between bodies that sleep are kept from step to step rather than worked out again: what a resting
+// pile reports must still be right when something in it wakes, is edited, moved by code or taken away.
+TEST_F(EventsTest, ARestingPileKeepsItsPairsUntilSomethingInItChanges) {
+    SceneObject& ground = floor();
+    auto& groundLog = ground.addComponent<Recorder>();
+    SceneObject& zone = box("Zone", {6, 0.5f, 0}, {2, 1, 2});
+    zone.getComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.addComponent<Recorder>();
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& b = box("Box" + std::to_string(i), {static_cast<float>(i) * 3.f, 0.55f, 0});
+        boxes.push_back(&b.addComponent<Rigidbody>());
+    }
+    boxes[2]->transform().setPosition({6, 0.55f, 0});  // the third box rests inside the zone
+    seconds(5.f);
+    for (Rigidbody* b : boxes) ASSERT_TRUE(b->isSleeping()) << b->object().name();
+    ASSERT_EQ(groundLog.contacts.size(), 3u);
+    ASSERT_EQ(zoneLog.entered.size(), 1u);
+    seconds(1.f);
+    EXPECT_EQ(groundLog.contacts.size(), 3u) << "nothing begins again while the pile rests";
+
+    // Lifted by code: the pair parts; put back, it begins again.
+    boxes[0]->transform().setPosition({0, 3, 0});
+    seconds(3.f);
+    EXPECT_EQ(groundLog.contacts.size(), 4u);
+    EXPECT_EQ(groundLog.contacts.back().other->name(), "Box0");
+
+    // A sleeping box whose collider grows is rebuilt; the pair it was part of does not begin twice.
+    boxes[1]->object().getComponent<BoxCollider>()->size = {1.2f, 1.2f, 1.2f};
+    seconds(3.f);
+    EXPECT_EQ(groundLog.contacts.size(), 4u);
+
+    // The box in the zone is switched off while it sleeps: the trigger pair ends silently, and comes back.
+    boxes[2]->object().setActive(false);
+    seconds(1.f);
+    EXPECT_TRUE(zoneLog.exited.empty());
+    boxes[2]->object().setActive(true);
+    seconds(3.f);
+    EXPECT_EQ(zoneLog.entered.size(), 2u);
+    EXPECT_EQ(groundLog.contacts.size(), 5u) << "back in the world, it lands again";
+    ASSERT_TRUE(boxes[2]->isSleeping());
+    // Taken away for good while asleep, the zone's pair just ends too; the rest of the pile carries on.
+    engine.destroy(boxes[2]->object());
+    seconds(1.f);
+    EXPECT_TRUE(zoneLog.exited.empty());
+    EXPECT_EQ(groundLog.contacts.size(), 5u);
 }
 
 // A receiver that deactivates what it hits, like a target destroyed on impact.
