@@ -43,7 +43,10 @@ int runDesktop(const RunOptions& options) {
     EventPump pump;
     WindowKeys keys;
     pump.add(keys);
-    FramePacer pacer(window->vsync() ? 0 : window->refreshRate());
+    // With vsync the display sets the pace, and the cap only catches a driver that claims vsync without it.
+    FramePacer pacer(window->vsync() ? window->refreshRate() * 5 / 4 : window->refreshRate());
+    engine::log::info("window: {}×{} on {}, {}", options.windowWidth, options.windowHeight, window->driver(),
+                      window->vsync() ? "vsync on" : "capped at " + std::to_string(window->refreshRate()) + " fps");
     StatsText stats;
     const int32_t frames = options.frames;  // a length given ends the run, as in headless runs
     engine::Engine& engine = game.engine();
@@ -51,7 +54,10 @@ int runDesktop(const RunOptions& options) {
         keys.clearFrame();
         pump.poll();
         if (keys.quit || game.services().platform().quitRequested()) break;
-        if (keys.toggleFullscreen) window->setFullscreen(!window->fullscreen());
+        if (keys.toggleFullscreen) {
+            window->setFullscreen(!window->fullscreen());
+            engine::log::debug("window: {}", window->fullscreen() ? "fullscreen" : "windowed");
+        }
         if (keys.toggleStats) graphics.showDeveloperText(!graphics.developerTextShown());
         int32_t width = 0, height = 0;
         window->drawableSize(width, height);

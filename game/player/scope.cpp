@@ -16,11 +16,11 @@ void scope::onEnable() {
         engine::log::debug("{}: scope flag of launcher {} is {}", checked::who(*this), gun,
                            static_cast<bool>(levelActiveScope[static_cast<size_t>(gun)]));
     else
-        checked::reportOutside(*this, "levelActiveScope", gun, levelActiveScope.size());
+        checked::reportOutside(*this, levelActiveScope, gun, levelActiveScope.size());
 
     // Entry 4 decides, whichever launcher is chosen.
     if (levelActiveScope.size() <= 4) {
-        checked::reportOutside(*this, "levelActiveScope", 4, levelActiveScope.size());
+        checked::reportOutside(*this, levelActiveScope, 4, levelActiveScope.size());
         return;
     }
     if (!levelActiveScope[4]) return;

@@ -155,7 +155,7 @@ engine::SceneObject* weaponselector::makeTile(engine::Color tint, const engine::
         img->color = tint;
         if (picture) img->sprite = *picture;
     } else {
-        checked::reportMissing(*this, "weaponspritetemplate", "Image on the tile");
+        checked::reportMissing(*this, weaponspritetemplate, "Image on the tile");
     }
     if (auto* rect = tile->getComponent<engine::UiRect>())
         rect->anchoredPosition = at;
