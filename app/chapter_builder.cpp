@@ -30,21 +30,12 @@ struct Problems {
     }
 };
 
+// Through the content files' bounded reader: size, nesting and repeated keys are checked as in a scene.
 bool readJson(const fs::path& path, Json& out, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path.string() + ": cannot be read");
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-        return true;
-    } catch (const Json::exception& e) {
-        errors.push_back(path.string() + ": malformed JSON: " + e.what());
-        return false;
-    }
+    std::vector<engine::ContentError> found;
+    if (engine::readJsonFile(path, out, found)) return true;
+    for (const engine::ContentError& e : found) errors.push_back(e.text());
+    return false;
 }
 
 std::string readText(const fs::path& path) {
@@ -598,9 +589,15 @@ std::vector<GeneratedFile> buildChapters(const fs::path& content, std::vector<st
         const size_t before = errors.size();
         Problems fail{file.string(), errors};
         Table t;
-        if (!readTable(content, doc, t, fail)) continue;
-        Out scene = buildScene(t, fail);
-        if (haveSelection) patchLevelSelection(selection, t, fail);
+        Out scene;
+        // A value of an unexpected kind deep in a table (or in a path prefab it reads) ends that table, not the run.
+        try {
+            if (!readTable(content, doc, t, fail)) continue;
+            scene = buildScene(t, fail);
+            if (haveSelection) patchLevelSelection(selection, t, fail);
+        } catch (const Json::exception& e) {
+            fail("table", std::string("a value has the wrong kind: ") + e.what());
+        }
         if (errors.size() != before) continue;
         out.push_back({content / "scenes" / (t.scene + ".json"), layoutJson(scene)});
     }

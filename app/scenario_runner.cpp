@@ -50,7 +50,7 @@ public:
     }
 
     void store(const ScenarioStep& s) {
-        for (auto& [k, v] : s.value.items()) host_->store().set(k, *asInt32(v));
+        for (auto& [k, v] : s.value.items()) host_->store().set(k, *engine::jsonInt32(v));
     }
     void wipe(const ScenarioStep&) { host_->store().deleteAll(); }
     void global(const ScenarioStep& s) {
@@ -221,7 +221,7 @@ private:
     static bool setGlobal(const std::string& name, const Json& v) {
         using game::GameManager;
         if (name == "Mode" || name == "sceneno") {
-            auto n = asInt32(v);
+            auto n = engine::jsonInt32(v);
             if (!n) return false;
             (name == "Mode" ? GameManager::Mode : GameManager::sceneno) = *n;
             return true;

@@ -23,12 +23,18 @@ constexpr float kStep = 0.02f;
 constexpr int kRedropEvery = 100;  // steps: every two seconds the moving pile is dropped again
 constexpr int kMaxSettleSteps = 3000;
 
-// Where body I starts: a loose 10 × 10 × 2 grid a little above the floor.
-btVector3 startOf(int i) {
+// Where body I starts: a loose 10 × 10 × 2 grid above the floor; the resting pile starts just above its place.
+btVector3 startOf(int i, bool resting) {
     const float x = static_cast<float>(i % 10) * 1.3f - 6.f;
     const float z = static_cast<float>((i / 10) % 10) * 1.3f - 6.f;
-    const float y = 1.f + static_cast<float>(i / 100) * 1.5f + static_cast<float>(i % 7) * 0.1f;
+    const float layer = static_cast<float>(i / 100);
+    const float y = resting ? 0.52f + layer * 1.02f : 1.f + layer * 1.5f + static_cast<float>(i % 7) * 0.1f;
     return {x + 0.05f * static_cast<float>(i % 3), y, z};
+}
+
+// Boxes and spheres alternate in the moving pile; the resting one is all boxes, two high, so it settles.
+bool isSphere(int i, bool withSpheres) {
+    return withSpheres && i % 2 == 1;
 }
 
 // The engine's pile: boxes and spheres with a Rigidbody each, over a box floor.
@@ -36,14 +42,15 @@ struct Pile {
     engine::Engine engine;
     engine::PhysicsWorld world{engine};
     std::vector<engine::Rigidbody*> bodies;
+    bool spheres;
 
-    Pile() {
+    explicit Pile(bool withSpheres = true) : spheres(withSpheres) {
         engine::SceneObject& floor = engine.activeScene().createObject("Floor");
         floor.transform().setPosition({0.f, -0.5f, 0.f});
         floor.addComponent<engine::BoxCollider>().size = {60.f, 1.f, 60.f};
         for (int i = 0; i < kBodies; ++i) {
             engine::SceneObject& o = engine.activeScene().createObject("Body");
-            if (i % 2)
+            if (isSphere(i, withSpheres))
                 o.addComponent<engine::SphereCollider>().radius = 0.5f;
             else
                 o.addComponent<engine::BoxCollider>();
@@ -55,7 +62,7 @@ struct Pile {
     void drop() {
         for (int i = 0; i < kBodies; ++i) {
             engine::Rigidbody& rb = *bodies[static_cast<size_t>(i)];
-            const btVector3 p = startOf(i);
+            const btVector3 p = startOf(i, !spheres);
             rb.transform().setPosition({p.x(), p.y(), p.z()});
             rb.transform().setRotation({});
             rb.setVelocity({});
@@ -87,8 +94,9 @@ struct BulletPile {
     btSphereShape sphereShape{0.5f};
     std::unique_ptr<btRigidBody> floor;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    bool spheres;
 
-    BulletPile() {
+    explicit BulletPile(bool withSpheres = true) : spheres(withSpheres) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
         world.setForceUpdateAllAabbs(false);
         boxShape.setMargin(std::min(boxShape.getMargin(), 0.25f));
@@ -97,7 +105,8 @@ struct BulletPile {
         floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.f, -0.5f, 0.f)));
         world.addRigidBody(floor.get(), 1, -1);
         for (int i = 0; i < kBodies; ++i) {
-            btCollisionShape* shape = i % 2 ? static_cast<btCollisionShape*>(&sphereShape) : &boxShape;
+            btCollisionShape* shape =
+                isSphere(i, withSpheres) ? static_cast<btCollisionShape*>(&sphereShape) : &boxShape;
             btVector3 inertia;
             shape->calculateLocalInertia(1.f, inertia);
             auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.f, nullptr, shape));
@@ -115,7 +124,7 @@ struct BulletPile {
     void drop() {
         for (int i = 0; i < kBodies; ++i) {
             btRigidBody& b = *bodies[static_cast<size_t>(i)];
-            const btTransform pose(btQuaternion::getIdentity(), startOf(i));
+            const btTransform pose(btQuaternion::getIdentity(), startOf(i, !spheres));
             b.setWorldTransform(pose);
             b.setInterpolationWorldTransform(pose);
             b.setLinearVelocity(btVector3(0, 0, 0));
@@ -148,10 +157,11 @@ void moving(benchmark::State& state) {
 
 template <typename World>
 void sleeping(benchmark::State& state) {
-    World pile;
+    World pile(false);
     for (int i = 0; i < kMaxSettleSteps && !pile.asleep(); ++i) pile.step();
     if (!pile.asleep()) state.SkipWithError("the pile never went to sleep");
     for (auto _ : state) pile.step();
+    state.counters["asleep_at_end"] = pile.asleep() ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * kBodies);
 }
 

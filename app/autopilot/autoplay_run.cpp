@@ -42,6 +42,26 @@ RunSetup setupFrom(const RunOptions& o) {
     return s;
 }
 
+// The other way round: how the game starts for SETUP. A replay keeps the progress in memory, so the player's
+// own stays untouched.
+RunOptions startOptions(const RunSetup& s, const RunOptions& o) {
+    RunOptions start = o;
+    start.seed = s.seed;
+    start.dt = s.dt;
+    start.mode = s.mode;
+    start.level = s.level;
+    start.gun = s.gun;
+    start.scene = s.scene;
+    start.ads = s.ads;
+    start.platform = s.platform;
+    start.overlay = s.overlay;
+    if (!o.replay.empty()) {
+        start.noSave = true;
+        start.savePath.clear();
+    }
+    return start;
+}
+
 // The run ran out of frames in the middle of a level, or before one began.
 LevelResult unfinished(const LevelWatch& watch, const RunSetup& setup) {
     LevelResult r;
@@ -124,21 +144,7 @@ private:
         }
         setup_ = replaying() ? trace_.setup : setupFrom(options_);
         levelsLeft_ = setup_.levels;
-        // A replay starts as its recording did, with the progress in memory: the player's own stays untouched.
-        start_ = options_;
-        start_.seed = setup_.seed;
-        start_.dt = setup_.dt;
-        start_.mode = setup_.mode;
-        start_.level = setup_.level;
-        start_.gun = setup_.gun;
-        start_.scene = setup_.scene;
-        start_.ads = setup_.ads;
-        start_.platform = setup_.platform;
-        start_.overlay = setup_.overlay;
-        if (replaying()) {
-            start_.noSave = true;
-            start_.savePath.clear();
-        }
+        start_ = startOptions(setup_, options_);
         if (!setup_.overlay.empty() && !std::filesystem::is_directory(setup_.overlay)) {
             engine::log::error("overlay {} is not a folder", setup_.overlay);
             return false;

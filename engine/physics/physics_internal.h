@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,10 @@ inline Quat fromBt(const btQuaternion& q) {
 }
 inline btTransform toBt(Vec3 p, Quat q) {
     return btTransform(toBt(q), toBt(p));
+}
+/// Bit-for-bit equality, which is what "unchanged" means here (and cheaper than comparing floats).
+inline bool sameBits(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
 }
 
 /// How a body moves: not at all, by its transform, or by the simulation.
@@ -72,8 +77,15 @@ struct Body {
 
     Vec3 pushedPosition;  // the pose last given to or taken from the transform, to notice moves by code
     Quat pushedRotation;
+    uint64_t poseStamp = 0;  // the transforms' stamp at that time: while it stays, nothing moved the body
+    Vec3 pushedCentre;       // alone: the collider's centre then; compound: see memberCentre
+    std::vector<Vec3> memberCentre;
+    Vec3 singleScale;  // the world scale the shapes were last described with (alone, and each member)
+    std::vector<Vec3> memberScale;
     btVector3 stepVelocity{0, 0, 0};  // linear velocity just before the last step
     bool activeBeforeStep = false;
+    // Built, re-added, moved or awake since the pairs were last collected: Bullet may have changed its contacts.
+    bool fresh = false;
 
     /// The object whose transform places the body.
     SceneObject& driver() const;
@@ -101,6 +113,8 @@ struct PairFilter : btOverlapFilterCallback {
 struct TouchingPair {
     uint64_t keyA = 0, keyB = 0;  // handle keys, keyA < keyB
     Ref<Collider> a, b;
+    const Body* bodyA = nullptr;  // the bodies they were part of, to tell whether the pair still stands
+    const Body* bodyB = nullptr;
     bool trigger = false;
     Vec3 point, normalTowardsA, velocityA, velocityB;
 };
@@ -137,6 +151,8 @@ struct WorldImpl {
     std::vector<TouchingPair> previousPairs, currentPairs;
     std::vector<PendingEvent> events;
     bool delivering = false;
+    size_t freshBodies = 0;      // bodies marked fresh since the pairs were last collected
+    bool bodiesRemoved = false;  // a body left since then: pairs kept from before must be checked
 
     // Components joining and leaving.
     void addCollider(Collider& c);
@@ -148,9 +164,14 @@ struct WorldImpl {
     /// Brings structure up to date; with STEPPING, also settings, shapes, poses and gathered forces.
     void sync(bool stepping);
     void syncStructure();
-    void checkBody(Body& b);
+    void checkBody(Body& b, bool moved);
     void pushPose(Body& b, bool stepping);
     void applyGathered(Body& b);
+    void markFresh(Body& b) {
+        if (!b.fresh) ++freshBodies;
+        b.fresh = true;
+    }
+    uint64_t poseStampOf(const Body& b) const;
     void build(Body& b);
     void applySettings(Body& b, bool force);
     Body* newBody();
@@ -168,7 +189,10 @@ struct WorldImpl {
     bool layersCollide(int32_t a, int32_t b) const;
 
     // Events (world_events.cpp).
-    void collectPairs();
+    /// Works out the touching pairs of the step just taken; false when they cannot have changed.
+    bool collectPairs();
+    /// The body a collider is part of now (its own, or its Rigidbody's compound), or null.
+    static const Body* currentBody(const Collider& c);
     void queueEvents();
     void deliverEvents();
     void deliver(const PendingEvent& e, bool toA);

@@ -95,8 +95,7 @@ void PhysicsWorld::physicsStep(Engine&, float step) {
     impl_->sync(true);
     impl_->world.stepSimulation(step, 0, step);
     impl_->writeBack();
-    impl_->collectPairs();
-    impl_->queueEvents();
+    if (impl_->collectPairs()) impl_->queueEvents();
 }
 
 void PhysicsWorld::physicsEvents(Engine&) {

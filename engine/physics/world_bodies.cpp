@@ -72,6 +72,7 @@ Body* WorldImpl::newBody() {
 
 void WorldImpl::destroyBody(Body* b) {
     if (!b) return;
+    bodiesRemoved = true;
     if (b->object) world.removeRigidBody(b->object.get());
     const size_t i = b->index;
     bodies[i] = std::move(bodies.back());
@@ -82,6 +83,7 @@ void WorldImpl::destroyBody(Body* b) {
 void WorldImpl::readdBody(Body& b) {
     world.removeRigidBody(b.object.get());
     world.addRigidBody(b.object.get(), 1, -1);
+    markFresh(b);
 }
 
 // Which body each collider belongs to: the compound of the nearest Rigidbody above it for solid ones,
@@ -150,13 +152,28 @@ void WorldImpl::sync(bool stepping) {
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
         Body& b = *bodies[i];
-        if (stepping) checkBody(b);
+        if (!stepping) {
+            if (b.dirty) build(b);
+            continue;
+        }
+        // Only a body whose transforms were written since its pose was last taken can have been moved by code.
+        const uint64_t stamp = poseStampOf(b);
+        const bool moved = stamp != b.poseStamp || (b.single && !sameBits(b.single->centre, b.pushedCentre));
+        checkBody(b, moved);
         if (b.dirty)
             build(b);
-        else if (stepping)
+        else if (moved)
             pushPose(b, true);
-        if (stepping) applyGathered(b);
+        applyGathered(b);
     }
+}
+
+uint64_t WorldImpl::poseStampOf(const Body& b) const {
+    if (b.single) return b.single->transform().worldStamp();
+    uint64_t latest = b.rigidbody->transform().worldStamp();
+    for (const Collider* c : b.members)
+        if (c && &c->object() != &b.rigidbody->object()) latest = std::max(latest, c->transform().worldStamp());
+    return latest;
 }
 
 void WorldImpl::colliderFrame(const Collider& c, Vec3& position, Quat& rotation) const {
@@ -177,28 +194,33 @@ btTransform WorldImpl::childTransform(const Body& b, const Collider& c) const {
     return toBt(inv * (p - bt.position()), inv * q);
 }
 
-// Notices edits made since the body was built: kind, layer, shapes, child offsets, settings.
-void WorldImpl::checkBody(Body& b) {
+// Notices edits made since the body was built: kind, layer, shapes, child offsets, settings. The offsets are
+// worked out again only when a transform moved (MOVED) or a centre was edited.
+void WorldImpl::checkBody(Body& b, bool moved) {
     if (b.dirty) return;
     if (kindFor(b) != b.kind) {
         b.dirty = true;
         return;
     }
+    // The fields of a shape can change at any time; its world scale only when a transform moved.
     if (b.single) {
         Collider& c = *b.single;
-        if (c.describeShape(c.transform().lossyScale()) != b.singleDesc) {
+        if (moved) b.singleScale = c.transform().lossyScale();
+        if (c.describeShape(b.singleScale) != b.singleDesc) {
             b.dirty = true;
             return;
         }
     } else {
         for (size_t i = 0; i < b.members.size(); ++i) {
             Collider* c = b.members[i];
-            if (!c || c->describeShape(c->transform().lossyScale()) != b.memberDescs[i]) {
+            if (c && moved) b.memberScale[i] = c->transform().lossyScale();
+            if (!c || c->describeShape(b.memberScale[i]) != b.memberDescs[i]) {
                 b.dirty = true;
                 return;
             }
             const int child = b.memberChild[i];
-            if (child < 0) continue;
+            if (child < 0 || (!moved && sameBits(c->centre, b.memberCentre[i]))) continue;
+            b.memberCentre[i] = c->centre;
             btTransform pose = childTransform(b, *c);
             if (&c->object() == &b.rigidbody->object()) {
                 if (pose.getOrigin() != b.childPose[i].getOrigin()) {  // its centre was edited
@@ -217,7 +239,11 @@ void WorldImpl::checkBody(Body& b) {
         b.layer = layer;
         readdBody(b);  // pairs are filtered when made: a new layer needs new pairs
     }
-    if (!b.single) applySettings(b, false);
+    if (b.single || b.kind != BodyKind::Dynamic) return;
+    const Rigidbody& rb = *b.rigidbody;
+    if (rb.mass != b.mass || rb.drag != b.drag || rb.angularDrag != b.angularDrag || step != b.dampingStep ||
+        rb.useGravity != b.useGravity || rb.freezeRotation != b.freezeRotation)
+        applySettings(b, false);
 }
 
 void WorldImpl::applySettings(Body& b, bool force) {
@@ -384,13 +410,17 @@ void WorldImpl::build(Body& b) {
     b.childCollider.clear();
     b.kind = kindFor(b);
     b.layer = b.driver().layer();
+    b.poseStamp = poseStampOf(b);
+    markFresh(b);
 
     Vec3 position;
     Quat rotation;
     if (b.single) {
         Collider& c = *b.single;
         b.trigger = c.isTrigger;
-        b.singleDesc = c.describeShape(c.transform().lossyScale());
+        b.singleScale = c.transform().lossyScale();
+        b.singleDesc = c.describeShape(b.singleScale);
+        b.pushedCentre = c.centre;
         // Only a static body may be concave: Bullet cannot move a triangle mesh.
         auto shape = makeShape(b.singleDesc, b.kind != BodyKind::Static, b, c);
         if (!shape) return;
@@ -402,11 +432,15 @@ void WorldImpl::build(Body& b) {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
         b.memberDescs.assign(b.members.size(), ShapeDesc{});
         b.memberChild.assign(b.members.size(), -1);
+        b.memberCentre.assign(b.members.size(), Vec3{});
+        b.memberScale.assign(b.members.size(), Vec3{});
         b.childPose.assign(b.members.size(), btTransform::getIdentity());
         for (size_t i = 0; i < b.members.size(); ++i) {
             Collider* c = b.members[i];
             if (!c) continue;
-            b.memberDescs[i] = c->describeShape(c->transform().lossyScale());
+            b.memberScale[i] = c->transform().lossyScale();
+            b.memberDescs[i] = c->describeShape(b.memberScale[i]);
+            b.memberCentre[i] = c->centre;
             auto shape = makeShape(b.memberDescs[i], true, b, *c);
             if (!shape) continue;
             b.childPose[i] = childTransform(b, *c);
@@ -474,9 +508,11 @@ void WorldImpl::build(Body& b) {
 
 void WorldImpl::pushPose(Body& b, bool stepping) {
     if (!b.object) return;
+    b.poseStamp = poseStampOf(b);
     Vec3 p;
     Quat q;
     if (b.single) {
+        b.pushedCentre = b.single->centre;
         colliderFrame(*b.single, p, q);
     } else {
         const Transform& t = b.rigidbody->transform();
@@ -486,6 +522,7 @@ void WorldImpl::pushPose(Body& b, bool stepping) {
     if (p == b.pushedPosition && q == b.pushedRotation) return;
     b.pushedPosition = p;
     b.pushedRotation = q;
+    markFresh(b);
     btRigidBody& o = *b.object;
     const btTransform pose = toBt(p, q);
     o.setWorldTransform(pose);
@@ -504,7 +541,7 @@ void WorldImpl::applyGathered(Body& b) {
     btRigidBody& o = *b.object;
     if (b.kind == BodyKind::Dynamic && !b.single) {
         Rigidbody& rb = *b.rigidbody;
-        if (!rb.isKinematic && (rb.force_ != Vec3{} || rb.torque_ != Vec3{})) {
+        if (!rb.isKinematic && (!sameBits(rb.force_, Vec3{}) || !sameBits(rb.torque_, Vec3{}))) {
             o.applyCentralForce(toBt(rb.force_));
             o.applyTorque(toBt(rb.torque_));
             o.activate(true);
@@ -513,6 +550,7 @@ void WorldImpl::applyGathered(Body& b) {
         b.stepVelocity = o.getLinearVelocity();
         b.activeBeforeStep = o.isActive();
     }
+    if (o.isActive()) markFresh(b);  // Bullet looks at its contacts in this step
 }
 
 void WorldImpl::writeBack() {
@@ -527,6 +565,7 @@ void WorldImpl::writeBack() {
         t.setRotation(fromBt(w.getRotation()));
         b.pushedPosition = t.position();
         b.pushedRotation = t.rotation();
+        b.poseStamp = poseStampOf(b);
     }
 }
 

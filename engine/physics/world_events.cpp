@@ -28,8 +28,24 @@ btVector3 velocityOf(const Body& b) {
 
 }  // namespace
 
-void WorldImpl::collectPairs() {
+const Body* WorldImpl::currentBody(const Collider& c) {
+    if (c.ownBody_) return c.ownBody_;
+    return c.owner_ ? c.owner_->body_ : nullptr;
+}
+
+// Bullet refreshes a pair's contact points only while one of its bodies is awake; a pair between two bodies
+// that stayed as they were (asleep or static, not moved, not rebuilt) still touches exactly as before.
+bool WorldImpl::collectPairs() {
+    if (freshBodies == 0 && !bodiesRemoved) return false;  // a world at rest: nothing began or ended
     currentPairs.clear();
+    for (const TouchingPair& t : previousPairs) {
+        const Collider* a = t.a.get();
+        const Collider* b = t.b.get();
+        if (!a || !b || !a->inWorld() || !b->inWorld()) continue;
+        if (currentBody(*a) != t.bodyA || currentBody(*b) != t.bodyB) continue;
+        if (t.bodyA->fresh || t.bodyB->fresh) continue;
+        currentPairs.push_back(t);
+    }
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -37,7 +53,7 @@ void WorldImpl::collectPairs() {
         if (points == 0) continue;
         const Body* b0 = bodyOf(m->getBody0());
         const Body* b1 = bodyOf(m->getBody1());
-        if (!b0 || !b1) continue;
+        if (!b0 || !b1 || (!b0->fresh && !b1->fresh)) continue;
         const float margin = std::min(m->getContactBreakingThreshold(), kMaxTouchMargin);
         // Between two bodies of one collider each, every point names the same pair: the first will do.
         const bool onePair =
@@ -56,6 +72,8 @@ void WorldImpl::collectPairs() {
             t.keyB = flip ? k0 : k1;
             t.a = Ref<Collider>(flip ? c1 : c0);
             t.b = Ref<Collider>(flip ? c0 : c1);
+            t.bodyA = flip ? b1 : b0;
+            t.bodyB = flip ? b0 : b1;
             t.trigger = b0->trigger || b1->trigger;
             t.point = fromBt(p.getPositionWorldOnB());
             // Bullet's normal points from body 1 towards body 0.
@@ -68,6 +86,10 @@ void WorldImpl::collectPairs() {
     }
     std::sort(currentPairs.begin(), currentPairs.end(), before);
     currentPairs.erase(std::unique(currentPairs.begin(), currentPairs.end(), same), currentPairs.end());
+    for (auto& body : bodies) body->fresh = false;
+    freshBodies = 0;
+    bodiesRemoved = false;
+    return true;
 }
 
 void WorldImpl::queueEvents() {

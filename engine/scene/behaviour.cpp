@@ -50,14 +50,8 @@ Behaviour::~Behaviour() {
     destroyRoutines();
 }
 
-SceneObject& Behaviour::object() const {
-    return *object_;
-}
 Ref<SceneObject> Behaviour::objectRef() const {
     return Ref<SceneObject>(object_);
-}
-Transform& Behaviour::transform() const {
-    return object_->transform();
 }
 Engine& Behaviour::engine() const {
     return object_->engine();

@@ -29,11 +29,11 @@ public:
     ~Behaviour() override;
 
     /// The object this behaviour is attached to.
-    SceneObject& object() const;
+    SceneObject& object() const { return *object_; }
     /// A handle to that object.
     Ref<SceneObject> objectRef() const;
     /// The object's transform.
-    Transform& transform() const;
+    Transform& transform() const;  // inline below, once SceneObject is known
     /// The engine running this behaviour's scene.
     Engine& engine() const;
     /// The engine's clocks.
@@ -149,6 +149,9 @@ private:
 #include "engine/scene/scene_object.h"
 
 namespace engine {
+inline Transform& Behaviour::transform() const {
+    return object_->transform();
+}
 template <typename T>
 T* Behaviour::getComponent() const {
     return object().getComponent<T>();

@@ -22,7 +22,9 @@ struct FaultOrder {
     using is_transparent = void;
     template <typename A, typename B>
     bool operator()(const A& a, const B& b) const {
-        return std::tie(a.field, a.index) < std::tie(b.field, b.index);
+        // Compared as views: clang 14 cannot order a tuple of string with a tuple of string_view.
+        const std::string_view fa = a.field, fb = b.field;
+        return fa < fb || (fa == fb && a.index < b.index);
     }
 };
 struct FaultView {

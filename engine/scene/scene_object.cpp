@@ -118,6 +118,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     } else {
         scene_->addRoot(*this);
     }
+    transform_.touch();
     if (keepWorld) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     const SceneObject* p = owner_.parent();
     localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -30,6 +33,13 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     const SceneObject* p = owner_.parent();
     localRotation_ = normalized(p ? inverse(p->transform().rotation()) * world : world);
+    touch();
+}
+
+uint64_t Transform::worldStamp() const {
+    uint64_t latest = stamp_;
+    for (const SceneObject* p = owner_.parent(); p; p = p->parent()) latest = std::max(latest, p->transform().stamp_);
+    return latest;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -45,6 +55,7 @@ void Transform::rotate(Vec3 eulerDegrees, Space space) {
     Quat q = Quat::euler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = normalized(localRotation_ * q);
+        touch();
     } else {
         setRotation(q * rotation());
     }

@@ -1,5 +1,6 @@
 // Position, rotation and scale of a scene object, local to its parent; world values are derived on demand.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math/quat.h"
@@ -16,14 +17,26 @@ public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = normalized(q);
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     /// Local rotation as Euler angles in degrees.
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+    void setLocalEulerAngles(Vec3 e) {
+        localRotation_ = Quat::euler(e);
+        touch();
+    }
 
     /// World position.
     Vec3 position() const;
@@ -59,8 +72,18 @@ public:
     /// The object that owns this transform.
     SceneObject& object() const { return owner_; }
 
+    /// The process-wide count of transform writes when this one was last written (or moved to a new parent).
+    uint64_t stamp() const { return stamp_; }
+    /// The latest stamp of this transform and its parents': while it stays, so does the world pose.
+    uint64_t worldStamp() const;
+    /// Notes a change of the world pose that no setter made (a new parent).
+    void touch() { stamp_ = ++writes_; }
+
 private:
+    static inline uint64_t writes_ = 0;
+
     SceneObject& owner_;
+    uint64_t stamp_ = 0;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1.f, 1.f, 1.f};

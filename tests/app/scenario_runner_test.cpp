@@ -3,13 +3,13 @@
 #include "app/scenario_runner.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -18,17 +18,8 @@ namespace fs = std::filesystem;
 
 class ScenarioRunnerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fp-scenario-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::log::setLevel("off");
-    }
-    void TearDown() override {
-        engine::log::setLevel("info");
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    void SetUp() override { engine::log::setLevel("off"); }
+    void TearDown() override { engine::log::setLevel("info"); }
     std::string write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
@@ -41,7 +32,8 @@ protected:
         return {code, testing::internal::GetCapturedStdout()};
     }
 
-    fs::path dir;
+    engine::TempDir temp{"fp-scenario"};
+    const fs::path& dir = temp.path();
 };
 
 std::string steps(const std::string& list) {

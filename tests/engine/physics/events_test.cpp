@@ -182,6 +182,54 @@ TEST_F(EventsTest, TheLayerMatrixKeepsTriggersQuietToo) {
     EXPECT_EQ(zoneLog.entered.size(), 1u);
 }
 
+// Pairs between bodies that sleep are kept from step to step rather than worked out again: what a resting
+// pile reports must still be right when something in it wakes, is edited, moved by code or taken away.
+TEST_F(EventsTest, ARestingPileKeepsItsPairsUntilSomethingInItChanges) {
+    SceneObject& ground = floor();
+    auto& groundLog = ground.addComponent<Recorder>();
+    SceneObject& zone = box("Zone", {6, 0.5f, 0}, {2, 1, 2});
+    zone.getComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.addComponent<Recorder>();
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& b = box("Box" + std::to_string(i), {static_cast<float>(i) * 3.f, 0.55f, 0});
+        boxes.push_back(&b.addComponent<Rigidbody>());
+    }
+    boxes[2]->transform().setPosition({6, 0.55f, 0});  // the third box rests inside the zone
+    seconds(5.f);
+    for (Rigidbody* b : boxes) ASSERT_TRUE(b->isSleeping()) << b->object().name();
+    ASSERT_EQ(groundLog.contacts.size(), 3u);
+    ASSERT_EQ(zoneLog.entered.size(), 1u);
+    seconds(1.f);
+    EXPECT_EQ(groundLog.contacts.size(), 3u) << "nothing begins again while the pile rests";
+
+    // Lifted by code: the pair parts; put back, it begins again.
+    boxes[0]->transform().setPosition({0, 3, 0});
+    seconds(3.f);
+    EXPECT_EQ(groundLog.contacts.size(), 4u);
+    EXPECT_EQ(groundLog.contacts.back().other->name(), "Box0");
+
+    // A sleeping box whose collider grows is rebuilt; the pair it was part of does not begin twice.
+    boxes[1]->object().getComponent<BoxCollider>()->size = {1.2f, 1.2f, 1.2f};
+    seconds(3.f);
+    EXPECT_EQ(groundLog.contacts.size(), 4u);
+
+    // The box in the zone is switched off while it sleeps: the trigger pair ends silently, and comes back.
+    boxes[2]->object().setActive(false);
+    seconds(1.f);
+    EXPECT_TRUE(zoneLog.exited.empty());
+    boxes[2]->object().setActive(true);
+    seconds(3.f);
+    EXPECT_EQ(zoneLog.entered.size(), 2u);
+    EXPECT_EQ(groundLog.contacts.size(), 5u) << "back in the world, it lands again";
+    ASSERT_TRUE(boxes[2]->isSleeping());
+    // Taken away for good while asleep, the zone's pair just ends too; the rest of the pile carries on.
+    engine.destroy(boxes[2]->object());
+    seconds(1.f);
+    EXPECT_TRUE(zoneLog.exited.empty());
+    EXPECT_EQ(groundLog.contacts.size(), 5u);
+}
+
 // A receiver that deactivates what it hits, like a target destroyed on impact.
 struct Smasher : Behaviour {
     int hits = 0;

@@ -1,6 +1,9 @@
 // Parents and children: re-parenting with and without keeping the world place, and activity through the tree.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "scene_test_support.h"
 
 using namespace engine;
@@ -125,3 +128,57 @@ TEST(Hierarchy, ActivationRunsParentFirstDeactivationChildrenFirst) {
 }
 
 }  // namespace
+
+// The physics world trusts the stamp: a world pose may only change when the stamp up its chain does.
+TEST(HierarchyStamps, AWorldStampMovesWithEveryWriteUpTheChainAndOnlyThen) {
+    engine::Engine engine;
+    engine::Scene& scene = engine.activeScene();
+    engine::SceneObject& root = scene.createObject("Root");
+    engine::SceneObject& arm = scene.createObject("Arm", &root);
+    engine::SceneObject& hand = scene.createObject("Hand", &arm);
+    engine::SceneObject& other = scene.createObject("Other");
+    engine::Transform& t = hand.transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"own position",
+         [&] {
+             t.setLocalPosition({1, 0, 0});
+         }},
+        {"own world rotation",
+         [&] {
+             t.setRotation(engine::Quat::euler({0, 30, 0}));
+         }},
+        {"parent scale",
+         [&] {
+             arm.transform().setLocalScale({2, 2, 2});
+         }},
+        {"root translate",
+         [&] {
+             root.transform().translate({0, 1, 0});
+         }},
+        {"root rotate",
+         [&] {
+             root.transform().rotate({0, 10, 0});
+         }},
+        {"own look",
+         [&] {
+             t.lookAt({5, 5, 5});
+         }},
+        {"new parent", [&] { hand.setParent(&other); }},
+        {"new parent's position",
+         [&] {
+             other.transform().setPosition({3, 0, 0});
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        const bool underRoot = hand.isChildOf(root);
+        const uint64_t before = t.worldStamp();
+        (void)t.position();
+        (void)arm.transform().rotation();
+        EXPECT_EQ(t.worldStamp(), before) << "reads write nothing, before " << what;
+        root.transform().setLocalPosition(root.transform().localPosition());
+        EXPECT_EQ(t.worldStamp() != before, underRoot) << "a write to Root reaches Hand only below it, before " << what;
+        const uint64_t ready = t.worldStamp();
+        write();
+        EXPECT_GT(t.worldStamp(), ready) << what;
+    }
+}
