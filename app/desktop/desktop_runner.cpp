@@ -100,13 +100,14 @@ int runScreenshot(const RunOptions& options) {
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     engine::Screen::setSize(width, height);
     for (const std::string& path : options.press) {
+        // A scene shows its first dialogs in its first frame (a level's objective), so one runs before each press.
+        engine.frame(options.dt);
         engine::SceneObject* o = engine.activeScene().find(path);
         engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
         if (!button || !button->click()) {
             engine::log::error("screenshot: --press {}: no button there that can be pressed", path);
             return 2;
         }
-        engine.frame(options.dt);
     }
     const int32_t frames = options.frames;
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) engine.frame(options.dt);
