@@ -99,12 +99,16 @@ int runScreenshot(const RunOptions& options) {
     engine::Engine& engine = game.engine();
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     engine::Screen::setSize(width, height);
+    // Each button is pressed as soon as it can be, within two seconds of play: a dialog may open after the start.
     for (const std::string& path : options.press) {
-        // A scene shows its first dialogs in its first frame (a level's objective), so one runs before each press.
-        engine.frame(options.dt);
-        engine::SceneObject* o = engine.activeScene().find(path);
-        engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
-        if (!button || !button->click()) {
+        bool pressed = false;
+        for (int i = 0; i < 120 && !pressed; ++i) {
+            engine::SceneObject* o = engine.activeScene().find(path);
+            engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
+            pressed = button && button->click();
+            engine.frame(options.dt);
+        }
+        if (!pressed) {
             engine::log::error("screenshot: --press {}: no button there that can be pressed", path);
             return 2;
         }

@@ -37,14 +37,19 @@ const char* fileName(FontStyle style) {
 
 // Fontconfig always answers with some font; only the family and style asked for count.
 std::string askFontconfig(FontStyle style) {
-    if (!FcInit()) return {};
+    // A configuration of our own, let go after the question: the process keeps nothing of fontconfig's.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     const std::string pattern = std::string(kUiFontFamily) + ":style=" + styleName(style);
     FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!want) return {};
-    FcConfigSubstitute(nullptr, want, FcMatchPattern);
+    if (!want) {
+        FcConfigDestroy(config);
+        return {};
+    }
+    FcConfigSubstitute(config, want, FcMatchPattern);
     FcDefaultSubstitute(want);
     FcResult result = FcResultNoMatch;
-    FcPattern* got = FcFontMatch(nullptr, want, &result);
+    FcPattern* got = FcFontMatch(config, want, &result);
     std::string path;
     FcChar8 *file = nullptr, *family = nullptr, *gotStyle = nullptr;
     if (got && FcPatternGetString(got, FC_FILE, 0, &file) == FcResultMatch &&
@@ -55,6 +60,7 @@ std::string askFontconfig(FontStyle style) {
         path = reinterpret_cast<char*>(file);
     if (got) FcPatternDestroy(got);
     FcPatternDestroy(want);
+    FcConfigDestroy(config);
     return path;
 }
 

@@ -35,7 +35,6 @@ constexpr size_t kInitialVertices = 8192;
 }  // namespace
 
 UiBatch::~UiBatch() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (white_) glDeleteTextures(1, &white_);
 }
@@ -48,11 +47,9 @@ bool UiBatch::init(GlslDialect dialect, std::string& error) {
     glUseProgram(0);
 
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    capacity_ = kInitialVertices;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
+    vertexBuffer_ = std::make_unique<StreamBuffer>();
+    vertexBuffer_->fill(nullptr, 0);  // bound for the attribute layout; it grows when first filled
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -114,11 +111,7 @@ void UiBatch::fan(const UiVertex* v, size_t count, uint32_t texture) {
 void UiBatch::flush() {
     if (vertices_.empty()) return;
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    // A fresh store each time: the driver need not wait for the draw that still reads the last one.
-    capacity_ = std::max(capacity_, vertices_.capacity());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data());
+    vertexBuffer_->fill(vertices_.data(), vertices_.size() * sizeof(UiVertex));
     // Colour blends by alpha; the framebuffer's own alpha only ever grows, so a screenshot stays opaque.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

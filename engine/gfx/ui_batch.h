@@ -3,10 +3,12 @@
 // values, as the 3D pass writes them; texture colours are taken as display values already.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/gfx/shader_program.h"
+#include "engine/gfx/stream_buffer.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
 #include "engine/ui/rect.h"
@@ -49,8 +51,8 @@ private:
 
     ShaderProgram program_;
     int32_t screenUniform_ = -1;
-    uint32_t vao_ = 0, vbo_ = 0, white_ = 0;
-    size_t capacity_ = 0;
+    uint32_t vao_ = 0, white_ = 0;
+    std::unique_ptr<StreamBuffer> vertexBuffer_;
     std::vector<UiVertex> vertices_;
     uint32_t texture_ = 0;
     int32_t width_ = 0, height_ = 0, drawCalls_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void Slider::describe(TypeBuilder<Slider>& type) {
         .field("fillRect", &Slider::fillRect)
         .field("handleRect", &Slider::handleRect)
         .field("direction", &Slider::direction)
+        .field("fillColours", &Slider::fillColours)
         .method("setValue", &Slider::setValue);
 }
 
@@ -105,6 +107,13 @@ void Slider::updateVisuals() {
         if (auto* r = fill->getComponent<UiRect>()) {
             along(r->anchorMin, reversed ? 1.f - t : 0.f);
             along(r->anchorMax, reversed ? 1.f : t);
+        }
+        // A health bar goes from green through amber to red as it empties.
+        if (auto* image = fill->getComponent<Image>(); image && !fillColours.empty()) {
+            const float at = t * static_cast<float>(fillColours.size() - 1);
+            const auto i = static_cast<size_t>(std::min(at, static_cast<float>(fillColours.size() - 1)));
+            const size_t j = std::min(i + 1, fillColours.size() - 1);
+            image->color = lerp(fillColours[i], fillColours[j], at - static_cast<float>(i));
         }
     }
     if (SceneObject* handle = handleRect.get()) {

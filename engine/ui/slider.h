@@ -2,6 +2,7 @@
 // It shows its value by re-anchoring two objects of its own along its direction: the fill, stretched from the
 // start to the value, and the handle, placed at the value.
 #pragma once
+#include "engine/math/color.h"
 #include "engine/scene/behaviour.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_call.h"
@@ -19,6 +20,7 @@ public:
     Ref<SceneObject> fillRect;           // an object with a UiRect stretched from the start to the value; may be empty
     Ref<SceneObject> handleRect;         // an object with a UiRect placed at the value; may be empty
     SliderDirection direction = SliderDirection::LeftToRight;
+    std::vector<Color> fillColours;  // the fill's colour from the lowest value to the highest; empty: its own
 
     /// The value, always inside the range (and whole when asked), whatever was written into the data.
     float value() const;
@@ -42,7 +44,8 @@ public:
     /// Keeps the value to whole numbers or not; a value that changes by it calls the bindings.
     void setWholeNumbers(bool on);
 
-    /// Re-anchors the fill and the handle to the value (the drawing calls it each frame, as data may change).
+    /// Re-anchors the fill and the handle to the value, and tints the fill by fillColours (the drawing calls it each
+    /// frame, as data may change).
     void updateVisuals();
     /// The value a pointer at P (layout units) asks for, inside AREA (the slider's rectangle).
     float valueAt(Vec2 p, Rect area) const;

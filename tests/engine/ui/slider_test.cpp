@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/field_json.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -92,6 +94,30 @@ TEST_F(SliderTest, ValueWrittenAsDataIsReadInsideTheRange) {
     EXPECT_EQ(slider.value(), 60.f);
     EXPECT_FLOAT_EQ(slider.normalizedValue(), 1.f);
     EXPECT_TRUE(heard().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SliderTest, TheFillStretchesToTheValueAndTakesItsColourAlongIt) {
+    SceneObject& fill = scene.createObject("Fill", &slider.object());
+    fill.addComponent<UiRect>();
+    auto& image = fill.addComponent<Image>();
+    slider.fillRect = &fill;
+    slider.fillColours = {Color::red(), Color::yellow(), Color::green()};
+    const struct {
+        float value, reach;
+        Color colour;
+    } cases[] = {{60.f, 1.f, Color::green()},
+                 {35.f, 0.5f, Color::yellow()},
+                 {10.f, 0.f, Color::red()},
+                 {22.5f, 0.25f, Color{1.f, 0.5f, 0.f, 1.f}}};
+    for (const auto& c : cases) {
+        slider.setValueWithoutNotify(c.value);
+        EXPECT_FLOAT_EQ(fill.getComponent<UiRect>()->anchorMax.x, c.reach) << c.value;
+        EXPECT_EQ(image.color, c.colour) << c.value;
+    }
 }
 
 }  // namespace
