@@ -46,9 +46,9 @@ private:
     Vec3 tangentAtParam(float param) const;
     float maxParam() const { return static_cast<float>(segments_); }
 
-    std::vector<Vec3> world_;    // control points in world space, as last built
-    std::vector<Vec3> scratch_;  // this query's control points, compared against world_
-    std::vector<float> arc_;     // arc length at each table sample
+    pool::Vector<Vec3> world_;    // control points in world space, as last built
+    pool::Vector<Vec3> scratch_;  // this query's control points, compared against world_
+    pool::Vector<float> arc_;     // arc length at each table sample
     size_t segments_ = 0;
     int32_t samples_ = 0;
     bool builtClosed_ = false;
