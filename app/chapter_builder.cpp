@@ -30,21 +30,12 @@ struct Problems {
     }
 };
 
+// Through the content files' bounded reader: size, nesting and repeated keys are checked as in a scene.
 bool readJson(const fs::path& path, Json& out, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path.string() + ": cannot be read");
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = Json::parse(ss.str());
-        return true;
-    } catch (const Json::exception& e) {
-        errors.push_back(path.string() + ": malformed JSON: " + e.what());
-        return false;
-    }
+    std::vector<engine::ContentError> found;
+    if (engine::readJsonFile(path, out, found)) return true;
+    for (const engine::ContentError& e : found) errors.push_back(e.text());
+    return false;
 }
 
 std::string readText(const fs::path& path) {

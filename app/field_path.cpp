@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/core/json_text.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/content_library.h"
 
@@ -275,12 +276,10 @@ bool writeTarget(engine::Engine& engine, const FieldTarget& target, const Json& 
 
 std::optional<engine::Value> toValue(engine::Engine& engine, const Json& arg, std::string& error) {
     if (arg.is_boolean()) return engine::Value(arg.get<bool>());
-    if (arg.is_number_unsigned() || arg.is_number_integer()) {
-        const bool fits = arg.is_number_unsigned()
-                              ? arg.get<std::uint64_t>() <= INT32_MAX
-                              : arg.get<std::int64_t>() >= INT32_MIN && arg.get<std::int64_t>() <= INT32_MAX;
-        if (!fits) return error = "the argument " + arg.dump() + " is not a 32-bit integer", std::nullopt;
-        return engine::Value(static_cast<int32_t>(arg.get<std::int64_t>()));
+    if (arg.is_number_integer()) {  // unsigned ones too
+        auto n = engine::jsonInt32(arg);
+        if (!n) return error = "the argument " + arg.dump() + " is not a 32-bit integer", std::nullopt;
+        return engine::Value(*n);
     }
     if (arg.is_number()) {
         double d = arg.get<double>();

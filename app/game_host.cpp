@@ -50,6 +50,10 @@ GameHost::GameHost(const HostOptions& options)
     engine_.addFrameService(*saver_);
 
     game::registerGameTypes(engine_.registry());
+    if (!options.overlayRoot.empty()) {
+        overlay_ = std::make_unique<engine::ContentLibrary>(engine_, options.overlayRoot);
+        engine_.scenes().addSource(*overlay_);
+    }
     engine_.scenes().addSource(content_);
 
     engine::RenderModel& render = services_->render();

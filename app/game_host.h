@@ -15,6 +15,7 @@ namespace app {
 
 struct HostOptions {
     std::filesystem::path contentRoot;             // empty: findContentRoot()
+    std::filesystem::path overlayRoot;             // a content folder whose scenes come before contentRoot's
     std::string savePath;                          // empty: the user's data directory
     bool memoryStore = false;                      // keep progress in memory only (scenarios, tests)
     engine::MemoryFileSystem* memoryFs = nullptr;  // with memoryStore: where it lives, to outlive the host
@@ -34,6 +35,8 @@ public:
 
     engine::Engine& engine() { return engine_; }
     engine::ContentLibrary& content() { return content_; }
+    /// The overlay's content library, or null when there is none.
+    engine::ContentLibrary* overlay() { return overlay_.get(); }
     engine::ProgressStore& store() { return *store_; }
     engine::EngineServices& services() { return *services_; }
 
@@ -48,6 +51,7 @@ private:
     engine::Engine engine_;
     std::unique_ptr<engine::EngineServices> services_;
     engine::ContentLibrary content_;
+    std::unique_ptr<engine::ContentLibrary> overlay_;
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;
     std::unique_ptr<Saver> saver_;

@@ -1,6 +1,8 @@
+#include "app/autopilot/autoplay_run.h"
 #include "app/chapter_builder.h"
 #include "app/desktop/desktop_runner.h"
 #include "app/headless_runner.h"
+#include "app/report/report.h"
 #include "app/run_options.h"
 #include "app/scenario_runner.h"
 #include "app/tools.h"
@@ -19,9 +21,13 @@ int main(int argc, char** argv) {
             return app::describeTypes(options.describeType);
         case app::Command::MakeLevels:
             return app::makeLevels(options.checkOnly);
+        case app::Command::Report:
+            return app::report::runReport(options);
         case app::Command::Play:
             break;
     }
+    // Standard output of an autopilot run carries only its result lines.
+    if (options.autoplay != app::Autoplay::Off || !options.replay.empty()) return app::autopilot::runAutoplay(options);
     if (!options.screenshot.empty()) return app::runScreenshot(options);
     if (!options.headless) return app::runDesktop(options);
     return app::runHeadless(options);

@@ -30,11 +30,18 @@ std::string firstError(GameHost& game) {
 HostOptions hostOptions(const RunOptions& options) {
     HostOptions host;
     host.savePath = options.savePath;
+    host.memoryStore = options.noSave;
+    host.overlayRoot = options.overlay;
     host.seed = options.seed;
     host.ads = options.ads;
     host.platform = options.platform;
     host.profile = options.profile;
     return host;
+}
+
+int couldNot(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
+    return 1;
 }
 
 int startWhereAsked(GameHost& game, const RunOptions& options) {
@@ -56,13 +63,9 @@ int startWhereAsked(GameHost& game, const RunOptions& options) {
     return 0;
 }
 
-int32_t framesAsked(const RunOptions& options, int32_t defaultFrames) {
-    return options.frames >= 0 ? options.frames : defaultFrames;
-}
-
-int couldNot(const std::string& what, const std::string& why) {
-    std::fprintf(stderr, "firingpoint: could not %s: %s\n", what.c_str(), why.c_str());
-    return 1;
+int finishRun(GameHost& game) {
+    if (!game.store().flush()) return couldNot("save the progress", game.store().lastFailure());
+    return 0;
 }
 
 }  // namespace app

@@ -50,7 +50,7 @@ public:
     }
 
     void store(const ScenarioStep& s) {
-        for (auto& [k, v] : s.value.items()) host_->store().set(k, *asInt32(v));
+        for (auto& [k, v] : s.value.items()) host_->store().set(k, *engine::jsonInt32(v));
     }
     void wipe(const ScenarioStep&) { host_->store().deleteAll(); }
     void global(const ScenarioStep& s) {
@@ -85,14 +85,14 @@ public:
         std::string err;
         FieldTarget t = resolveTarget(host_->engine(), *s.target, err);
         if (!t.behaviour) return broken(s, err);
-        engine::Value v;
-        if (!s.args.empty()) {
-            auto conv = toValue(host_->engine(), s.args[0], err);
+        engine::Value v[2];
+        for (size_t i = 0; i < s.args.size() && i < 2; ++i) {
+            auto conv = toValue(host_->engine(), s.args[i], err);
             if (!conv) return broken(s, err);
-            v = *conv;
+            v[i] = *conv;
         }
         if (!t.behaviour->type() || !t.behaviour->type()->method(t.member)) return broken(s, "no method " + t.member);
-        if (!t.behaviour->call(t.member, v)) return broken(s, "the call of " + t.member + " failed");
+        if (!t.behaviour->call(t.member, v[0], v[1])) return broken(s, "the call of " + t.member + " failed");
     }
     void set(const ScenarioStep& s) {
         std::string err;
@@ -221,7 +221,7 @@ private:
     static bool setGlobal(const std::string& name, const Json& v) {
         using game::GameManager;
         if (name == "Mode" || name == "sceneno") {
-            auto n = asInt32(v);
+            auto n = engine::jsonInt32(v);
             if (!n) return false;
             (name == "Mode" ? GameManager::Mode : GameManager::sceneno) = *n;
             return true;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/run_options.h"
+#include "engine/core/json_text.h"
 
 namespace app {
 namespace {
@@ -108,19 +109,6 @@ bool expectation(const Json& s, Expectation& out, bool absent, std::string& why)
 
 }  // namespace
 
-std::optional<int32_t> asInt32(const Json& v) {
-    if (v.is_number_unsigned()) {
-        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
-        return static_cast<int32_t>(v.get<std::uint64_t>());
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<std::int64_t>();
-        if (i < INT32_MIN || i > INT32_MAX) return std::nullopt;
-        return static_cast<int32_t>(i);
-    }
-    return std::nullopt;
-}
-
 std::string Expectation::describe() const {
     switch (kind) {
         case Equals:
@@ -165,7 +153,8 @@ bool readStoreValues(const Json& step, ScenarioStep& out, const ScriptContext&, 
     const Json& v = step[out.kind];
     if (!v.is_object()) return why = "an object of keys and integers", false;
     for (auto& [key, value] : v.items())
-        if (!asInt32(value)) return why = "the value of " + key + " is not a 32-bit integer: " + shown(value), false;
+        if (!engine::jsonInt32(value))
+            return why = "the value of " + key + " is not a 32-bit integer: " + shown(value), false;
     out.value = v;
     return true;
 }
@@ -178,7 +167,7 @@ bool readObject(const Json& step, ScenarioStep& out, const ScriptContext&, std::
 }
 
 bool readFrames(const Json& step, ScenarioStep& out, const ScriptContext&, std::string& why) {
-    auto n = asInt32(step[out.kind]);
+    auto n = engine::jsonInt32(step[out.kind]);
     if (!n || *n < 0 || *n > kMaxStepFrames)
         return why = "a whole number of frames from 0 to " + std::to_string(kMaxStepFrames) + ", not " +
                      shown(step[out.kind]),
@@ -217,10 +206,10 @@ bool readCall(const Json& step, ScenarioStep& out, const ScriptContext&, std::st
     if (out.target->kind == TargetText::Object) return why = "a call goes to a behaviour: Type.method", false;
     if (!step.contains("args")) return true;
     const Json& args = step["args"];
-    if (!args.is_array() || args.size() > 1) return why = "args: a list of zero or one argument", false;
+    if (!args.is_array() || args.size() > 2) return why = "args: a list of up to two arguments", false;
     for (const Json& a : args) {
         bool ok = a.is_boolean() || a.is_null() ||
-                  (a.is_string() && a.get_ref<const std::string&>().size() <= kMaxText) || asInt32(a) ||
+                  (a.is_string() && a.get_ref<const std::string&>().size() <= kMaxText) || engine::jsonInt32(a) ||
                   (a.is_number_float() && finiteFloat(a));
         if (!ok) return why = "args: a 32-bit integer, a float, a string or a boolean, not " + shown(a), false;
         out.args.push_back(a);

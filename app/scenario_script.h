@@ -82,7 +82,4 @@ bool readExpectText(const engine::Json& step, ScenarioStep& out, const ScriptCon
 /// A number the value should equal (expect-timescale).
 bool readExpectNumber(const engine::Json& step, ScenarioStep& out, const ScriptContext& ctx, std::string& why);
 
-/// The 32-bit integer in V, if it is one (2^40 and 1.5 are not).
-std::optional<int32_t> asInt32(const engine::Json& v);
-
 }  // namespace app

@@ -30,7 +30,8 @@ void describe(const engine::TypeInfo& t) {
     std::printf("\n");
     for (auto& f : t.fields) std::printf("  field  %-24s %s\n", f.name.c_str(), f.ops->typeName().c_str());
     for (auto& m : t.methods)
-        std::printf("  method %s(%s)%s\n", m.name.c_str(), m.argType.c_str(), m.returnsRoutine ? " routine" : "");
+        std::printf("  method %s(%s%s%s)%s\n", m.name.c_str(), m.argType.c_str(), m.secondArgType.empty() ? "" : ", ",
+                    m.secondArgType.c_str(), m.returnsRoutine ? " routine" : "");
 }
 }  // namespace
 

@@ -13,17 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "app/game_host.h"
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/render_target.h"
 #include "engine/math/mat4.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/material_files.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine_services.h"
-#include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
-#include "game/register_game_types.h"
 
 namespace {
 
@@ -207,37 +205,27 @@ void BM_Ours500LitCubes(benchmark::State& state) {
 }
 BENCHMARK(BM_Ours500LitCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-std::filesystem::path contentRoot() {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file("content/build.json", ec)) return "content";
-    return FP_SOURCE_CONTENT_DIR;
-}
-
 // A shipped scene as the game shows it after a second of play.
 void BM_Scene(benchmark::State& state, const std::string& scene) {
     if (!needContext(state)) return;
-    engine::Engine engine;
-    engine::EngineServices services(engine);
-    game::registerGameTypes(engine.registry());
-    engine::ContentLibrary content(engine, contentRoot());
-    engine.scenes().addSource(content);
-    engine::loadMaterialFolder(content.root() / "materials", services.render().materials(),
-                               services.render().textures());
-    content.loadBuildList();
+    app::HostOptions options;
+    options.memoryStore = true;
+    app::GameHost game(options);
     engine::gfx::Graphics graphics;
     std::string error;
     if (!graphics.init(engine::gfx::GlslDialect::Desktop330, error)) return state.SkipWithError(error.c_str());
-    services.render().cameras().setScreenSize({float(kWidth), float(kHeight)});
-    engine.loadScene(scene);
-    for (int i = 0; i < 60; ++i) engine.frame(1.f / 60.f);
-    drawLoop(state, engine, graphics);
+    game.services().render().cameras().setScreenSize({float(kWidth), float(kHeight)});
+    game.start();
+    game.engine().loadScene(scene);
+    for (int i = 0; i < 60; ++i) game.engine().frame(1.f / 60.f);
+    drawLoop(state, game.engine(), graphics);
 }
 
 // Every scene of the build list, so the heaviest one is always among them.
 const bool kScenesRegistered = [] {
-    std::ifstream in(contentRoot() / "build.json");
+    std::ifstream in(app::findContentRoot() / "build.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const engine::Json doc = engine::Json::parse(text, nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("scenes")) return false;
     for (const auto& s : doc["scenes"])
         if (s.is_string())

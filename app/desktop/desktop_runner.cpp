@@ -38,21 +38,26 @@ int runDesktop(const RunOptions& options) {
     graphics.setDebugDraw(options.debugDraw);
 
     GameHost game(hostOptions(options));
-    if (options.autoplay) engine::log::warn("--autoplay is not available yet; the game runs without the autopilot");
-    if (int code = startWhereAsked(game, options)) return code;
+    if (int code = startWhereAsked(game, options); code != 0) return code;
 
     EventPump pump;
     WindowKeys keys;
     pump.add(keys);
-    FramePacer pacer(window->vsync() ? 0 : window->refreshRate());
+    // With vsync the display sets the pace, and the cap only catches a driver that claims vsync without it.
+    FramePacer pacer(window->vsync() ? window->refreshRate() * 5 / 4 : window->refreshRate());
+    engine::log::info("window: {}×{} on {}, {}", options.windowWidth, options.windowHeight, window->driver(),
+                      window->vsync() ? "vsync on" : "capped at " + std::to_string(window->refreshRate()) + " fps");
     StatsText stats;
-    const int32_t frames = framesAsked(options, -1);  // a length given ends the run, as headless runs do
+    const int32_t frames = options.frames;  // a length given ends the run, as in headless runs
     engine::Engine& engine = game.engine();
     for (int32_t frame = 0; frames < 0 || frame < frames; ++frame) {
         keys.clearFrame();
         pump.poll();
         if (keys.quit || game.services().platform().quitRequested()) break;
-        if (keys.toggleFullscreen) window->setFullscreen(!window->fullscreen());
+        if (keys.toggleFullscreen) {
+            window->setFullscreen(!window->fullscreen());
+            engine::log::debug("window: {}", window->fullscreen() ? "fullscreen" : "windowed");
+        }
         if (keys.toggleStats) graphics.showDeveloperText(!graphics.developerTextShown());
         int32_t width = 0, height = 0;
         window->drawableSize(width, height);
@@ -66,7 +71,7 @@ int runDesktop(const RunOptions& options) {
         graphics.render(engine, width, height);
         window->swap();
     }
-    return 0;
+    return finishRun(game);
 }
 
 int runScreenshot(const RunOptions& options) {
@@ -81,24 +86,22 @@ int runScreenshot(const RunOptions& options) {
     graphics.setDebugDraw(options.debugDraw);
 
     GameHost game(hostOptions(options));
-    if (int code = startWhereAsked(game, options)) return code;
+    if (int code = startWhereAsked(game, options); code != 0) return code;
     engine::Engine& engine = game.engine();
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
-    const int32_t frames = framesAsked(options, 60);
+    const int32_t frames = options.frames;
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) engine.frame(options.dt);
 
     target.bind();
     graphics.render(engine, width, height);
     std::vector<uint8_t> pixels;
     target.read(pixels);
-    if (!engine::gfx::writePng(options.screenshot, width, height, pixels, error)) {
-        engine::log::error("screenshot: {}", error);
-        return 1;
-    }
+    if (!engine::gfx::writePng(options.screenshot, width, height, pixels, error))
+        return couldNot("write the screenshot", error);
     const std::string& scene = engine.activeScene().name();
     engine::log::info("screenshot: {} ({}×{}, scene \"{}\" after {} frames, {} draw calls)", options.screenshot, width,
                       height, scene.empty() ? "(empty)" : scene, frames, graphics.stats().drawCalls);
-    return 0;
+    return finishRun(game);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@ namespace app {
 
 class WindowKeys : public EventListener {
 public:
+    /// Notes a close, a resize or one of its keys; true for the keys it takes.
     bool handle(const SDL_Event& event) override;
 
     bool quit = false;              // the window was closed

@@ -130,6 +130,20 @@ private:
 
 }  // namespace
 
+std::optional<int32_t> jsonInt32(const json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+        return static_cast<int32_t>(u);
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<std::int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) return std::nullopt;
+        return static_cast<int32_t>(i);
+    }
+    return std::nullopt;
+}
+
 std::string JsonError::text() const {
     if (line <= 0) return message;
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;

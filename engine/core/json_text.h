@@ -2,7 +2,9 @@
 // given twice, and an error that says where it stopped without echoing the bytes it read.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,9 @@ struct JsonError {
     /// "line 3, column 7: message", or the message alone when there is no line.
     std::string text() const;
 };
+
+/// The 32-bit integer V holds, if it is one: 2^40, 1.5 and "7" are not.
+std::optional<int32_t> jsonInt32(const nlohmann::json& v);
 
 /// Parses TEXT into OUT within LIMITS; false with ERROR when it is not JSON, too large, too deep or repeats a key.
 bool parseJson(std::string_view text, nlohmann::json& out, JsonError& error, const JsonLimits& limits = {});

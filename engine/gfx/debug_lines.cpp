@@ -16,7 +16,6 @@ constexpr int kCircleSegments = 24;
 }  // namespace
 
 DebugLines::~DebugLines() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -111,17 +110,12 @@ void DebugLines::draw(uint32_t instanceBuffer, size_t firstInstance, FrameStats&
     if (vertices_.empty()) return;
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &vbo_);
-    }
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const size_t bytes = vertices_.size() * sizeof(GpuVertex);
-    if (bytes > capacity_) {
-        capacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
         bindVertexLayout();
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glBindVertexArray(vao_);
+    buffer_.fill(vertices_.data(), vertices_.size() * sizeof(GpuVertex));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     bindInstanceSlots(firstInstance);
     glDrawArraysInstanced(GL_LINES, 0, static_cast<GLsizei>(vertices_.size()), 1);

@@ -7,6 +7,7 @@
 
 #include "engine/gfx/frame_stats.h"
 #include "engine/gfx/gpu_mesh_cache.h"
+#include "engine/gfx/stream_buffer.h"
 
 namespace engine::gfx {
 
@@ -32,8 +33,8 @@ private:
     void circle(Vec3 centre, Vec3 u, Vec3 v, float radius, Color c);
 
     std::vector<GpuVertex> vertices_;
-    uint32_t vao_ = 0, vbo_ = 0;
-    size_t capacity_ = 0;
+    uint32_t vao_ = 0;
+    StreamBuffer buffer_;
 };
 
 }  // namespace engine::gfx

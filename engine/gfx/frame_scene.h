@@ -54,14 +54,19 @@ struct ColliderItem {
 
 class FrameScene {
 public:
+    /// Empty lists, and the stand-in materials for renderers without any.
     FrameScene();
 
     /// Gathers what ENGINE's active and persistent scenes draw this frame; colliders too when COLLIDERS.
     void collect(Engine& engine, GpuMeshCache& meshes, bool colliders);
 
+    /// Every mesh to draw with each of its materials, in scene order.
     const std::vector<SurfaceItem>& surfaces() const { return surfaces_; }
+    /// Every enabled light.
     const std::vector<LightItem>& lights() const { return lights_; }
+    /// Every particle effect with live particles.
     const std::vector<ParticleItem>& particles() const { return particles_; }
+    /// Every enabled collider (only when colliders were asked for).
     const std::vector<ColliderItem>& colliders() const { return colliders_; }
 
 private:

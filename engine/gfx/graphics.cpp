@@ -9,6 +9,7 @@
 #include "engine/gfx/gpu_texture_cache.h"
 #include "engine/gfx/programs.h"
 #include "engine/gfx/scene_pass.h"
+#include "engine/gfx/stream_buffer.h"
 #include "engine/gfx/text_overlay.h"
 #include "engine/render/cameras.h"
 #include "engine/scene/engine.h"
@@ -16,11 +17,9 @@
 namespace engine::gfx {
 
 struct Graphics::Impl {
-    explicit Impl(uint32_t instances)
-        : instanceBuffer(instances), meshes(instances), pass(programs, meshes, textures, instances), text(programs) {}
-    ~Impl() { glDeleteBuffers(1, &instanceBuffer); }
+    Impl() : meshes(instances.id()), pass(programs, meshes, textures, instances), text(programs) {}
 
-    uint32_t instanceBuffer;
+    StreamBuffer instances;  // every drawn mesh instance's model matrix, refilled for each camera
     Programs programs;
     GpuMeshCache meshes;
     GpuTextureCache textures;
@@ -35,9 +34,7 @@ Graphics::Graphics() = default;
 Graphics::~Graphics() = default;
 
 bool Graphics::init(GlslDialect dialect, std::string& error) {
-    GLuint instances = 0;
-    glGenBuffers(1, &instances);
-    auto impl = std::make_unique<Impl>(instances);
+    auto impl = std::make_unique<Impl>();
     if (!impl->programs.build(dialect, error)) return false;
     impl_ = std::move(impl);
     return true;

@@ -20,6 +20,7 @@ class TextOverlay;
 
 class Graphics {
 public:
+    /// Nothing is made until init.
     Graphics();
     ~Graphics();
     Graphics(const Graphics&) = delete;
@@ -40,7 +41,7 @@ public:
     void addOverlay(OverlayPass& pass);
     /// Removes PASS.
     void removeOverlay(OverlayPass& pass);
-    /// A text read-out in the top left corner, drawn after every other overlay while shown.
+    /// A text read-out in the top left corner, drawn after every other overlay while shown (after init only).
     TextOverlay& developerText();
     /// Shows or hides the developer text.
     void showDeveloperText(bool on) { showText_ = on; }

@@ -11,30 +11,37 @@ ViewUniforms viewOf(const ShaderProgram& p) {
             p.uniform("uSunDir"),   p.uniform("uSunColour"), p.uniform("uAmbientSky"), p.uniform("uAmbientGround")};
 }
 
-bool make(ShaderProgram& program, const char* name, const char* source, GlslDialect dialect, std::string& error) {
-    return program.build(name, std::string(shaders::kCommon) + source, dialect, error);
+bool make(ShaderProgram& program, const char* name, const char* source, GlslDialect dialect, std::string& error,
+          bool mesh = false, const char* defines = "") {
+    return program.build(name, std::string(shaders::kCommon) + (mesh ? shaders::kMeshInputs : "") + source, dialect,
+                         error, defines);
+}
+
+SurfaceUniforms surfaceOf(const ShaderProgram& s) {
+    return {viewOf(s),
+            s.uniform("uColour"),
+            s.uniform("uEmission"),
+            s.uniform("uTexST"),
+            s.uniform("uLit"),
+            s.uniform("uTexture"),
+            s.uniform("uLightCount"),
+            s.uniform("uLightPos"),
+            s.uniform("uLightColour"),
+            s.uniform("uLightSpot")};
 }
 
 }  // namespace
 
 bool Programs::build(GlslDialect dialect, std::string& error) {
-    if (!make(surface, "surface", shaders::kSurface, dialect, error) ||
-        !make(water, "water", shaders::kWater, dialect, error) || !make(sky, "sky", shaders::kSky, dialect, error) ||
+    if (!make(surface, "surface", shaders::kSurface, dialect, error, true) ||
+        !make(texturedSurface, "textured surface", shaders::kSurface, dialect, error, true, "#define TEXTURED 1\n") ||
+        !make(water, "water", shaders::kWater, dialect, error, true) ||
+        !make(sky, "sky", shaders::kSky, dialect, error) ||
         !make(particle, "particle", shaders::kParticle, dialect, error) ||
         !make(overlay, "overlay", shaders::kOverlay, dialect, error))
         return false;
-    const ShaderProgram& s = surface;
-    surfaceU = {viewOf(s),
-                s.uniform("uColour"),
-                s.uniform("uEmission"),
-                s.uniform("uTexST"),
-                s.uniform("uLit"),
-                s.uniform("uTextured"),
-                s.uniform("uTexture"),
-                s.uniform("uLightCount"),
-                s.uniform("uLightPos"),
-                s.uniform("uLightColour"),
-                s.uniform("uLightSpot")};
+    surfaceU = surfaceOf(surface);
+    texturedSurfaceU = surfaceOf(texturedSurface);
     const ShaderProgram& w = water;
     waterU = {viewOf(w),
               w.uniform("uWaterColour"),
@@ -55,8 +62,8 @@ bool Programs::build(GlslDialect dialect, std::string& error) {
             sky.uniform("uGrid")};
     particleU = {viewOf(particle), particle.uniform("uRight"), particle.uniform("uUp")};
     overlayScreen = overlay.uniform("uScreen");
-    surface.use();
-    glUniform1i(surfaceU.texture, 0);
+    texturedSurface.use();
+    glUniform1i(texturedSurfaceU.texture, 0);
     glUseProgram(0);
     return true;
 }

@@ -14,7 +14,7 @@ struct ViewUniforms {
 
 struct SurfaceUniforms {
     ViewUniforms view;
-    int32_t colour = -1, emission = -1, texST = -1, lit = -1, textured = -1, texture = -1;
+    int32_t colour = -1, emission = -1, texST = -1, lit = -1, texture = -1;
     int32_t lightCount = -1, lightPos = -1, lightColour = -1, lightSpot = -1;
 };
 
@@ -39,8 +39,8 @@ public:
     /// Compiles every program for DIALECT; false with the first compiler message in ERROR.
     bool build(GlslDialect dialect, std::string& error);
 
-    ShaderProgram surface, water, sky, particle, overlay;
-    SurfaceUniforms surfaceU;
+    ShaderProgram surface, texturedSurface, water, sky, particle, overlay;
+    SurfaceUniforms surfaceU, texturedSurfaceU;
     WaterUniforms waterU;
     SkyUniforms skyU;
     ParticleUniforms particleU;

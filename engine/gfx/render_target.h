@@ -25,7 +25,9 @@ public:
     /// Its depth values (0 near … 1 far) into OUT, rows from the top (desktop GL only: tests use it).
     void readDepth(std::vector<float>& out) const;
 
+    /// Its width in pixels.
     int32_t width() const { return width_; }
+    /// Its height in pixels.
     int32_t height() const { return height_; }
 
 private:

@@ -86,13 +86,16 @@ View makeView(const Camera& camera) {
     return v;
 }
 
-ScenePass::ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& textures, uint32_t instanceBuffer)
-    : programs_(programs), meshes_(meshes), textures_(textures), instanceBuffer_(instanceBuffer) {
+ScenePass::ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& textures, StreamBuffer& instances)
+    : programs_(programs),
+      meshes_(meshes),
+      textures_(textures),
+      instanceBuffer_(instances.id()),
+      instances_(instances) {
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleBuffer_);
     glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
     for (uint32_t i = 0; i < 2; ++i) {
         glEnableVertexAttribArray(kModel + i);
         glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
@@ -104,7 +107,6 @@ ScenePass::ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& 
 }
 
 ScenePass::~ScenePass() {
-    glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -172,6 +174,19 @@ void ScenePass::drawCamera(Engine& engine, const Camera& camera, const FrameScen
             break;
     }
 
+    gatherVisible(scene, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawSurfaces(scene, opaque_, false, stats);
+    if (camera.clearMode == CameraClear::Sky && sky) drawSky(engine, view_, stats);
+    drawParticles(scene, view_, stats);
+    drawSurfaces(scene, blended_, true, stats);
+    if (debugColliders) drawColliders(scene, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void ScenePass::gatherVisible(const FrameScene& scene, FrameStats& stats) {
     // Cull and sort: opaque by program, material and mesh (one batch each), blended farthest first.
     opaque_.clear();
     blended_.clear();
@@ -197,40 +212,28 @@ void ScenePass::drawCamera(Engine& engine, const Camera& camera, const FrameScen
 
     // Every model matrix of this camera goes up in one buffer upload; the last one is the debug lines' identity.
     const size_t count = opaque_.size() + blended_.size() + 1;
-    instances_.resize(count * 16);
+    instanceData_.resize(count * 16);
     size_t at = 0;
     for (const std::vector<Visible>* list : {&opaque_, &blended_})
-        for (const Visible& v : *list) std::copy_n(items[v.item].world.m, 16, &instances_[16 * at++]);
-    std::copy_n(Mat4::identity().m, 16, &instances_[16 * at]);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = instances_.size() * sizeof(float);
-    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+        for (const Visible& v : *list) std::copy_n(items[v.item].world.m, 16, &instanceData_[16 * at++]);
+    std::copy_n(Mat4::identity().m, 16, &instanceData_[16 * at]);
+    identityInstance_ = at;
+    instances_.fill(instanceData_.data(), instanceData_.size() * sizeof(float));
     nextInstance_ = 0;
+}
 
+void ScenePass::drawColliders(const FrameScene& scene, FrameStats& stats) {
+    debug_.build(scene, view_.cullingMask);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawSurfaces(scene, opaque_, false, stats);
-    if (camera.clearMode == CameraClear::Sky && sky) drawSky(engine, view_, stats);
-    drawParticles(scene, view_, stats);
-    drawSurfaces(scene, blended_, true, stats);
-    if (debugColliders) {
-        debug_.build(scene, view_.cullingMask);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        programs_.surface.use();
-        setViewUniforms(programs_.surfaceU.view, view_, false);
-        glUniform4f(programs_.surfaceU.colour, 1.f, 1.f, 1.f, 1.f);
-        glUniform3f(programs_.surfaceU.emission, 0.f, 0.f, 0.f);
-        glUniform1i(programs_.surfaceU.lit, 0);
-        glUniform1i(programs_.surfaceU.textured, 0);
-        glUniform4f(programs_.surfaceU.view.fog, 0.f, 0.f, 0.f, 0.f);
-        debug_.draw(instanceBuffer_, count - 1, stats);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    programs_.surface.use();
+    setViewUniforms(programs_.surfaceU.view, view_, false);
+    glUniform4f(programs_.surfaceU.colour, 1.f, 1.f, 1.f, 1.f);
+    glUniform3f(programs_.surfaceU.emission, 0.f, 0.f, 0.f);
+    glUniform1i(programs_.surfaceU.lit, 0);
+    glUniform4f(programs_.surfaceU.view.fog, 0.f, 0.f, 0.f, 0.f);
+    debug_.draw(instanceBuffer_, identityInstance_, stats);
 }
 
 void ScenePass::setViewUniforms(const ViewUniforms& u, const View& view, bool additive) const {
@@ -314,8 +317,9 @@ void ScenePass::useMaterial(const Material& m, bool lines, bool& water) {
         glUniform1f(u.time, waves::timeVector(static_cast<float>(time_)).y);
         return;
     }
-    const SurfaceUniforms& u = programs_.surfaceU;
-    programs_.surface.use();
+    const uint32_t texture = textures_.get(textureLibrary_, m.mainTexture());
+    const SurfaceUniforms& u = texture ? programs_.texturedSurfaceU : programs_.surfaceU;
+    (texture ? programs_.texturedSurface : programs_.surface).use();
     setViewUniforms(u.view, view_, additive);
     uniform4(u.colour, m.color());
     uniform3(u.emission, rgb(m.emission()));
@@ -327,8 +331,6 @@ void ScenePass::useMaterial(const Material& m, bool lines, bool& water) {
         glUniform4fv(u.lightColour, lightCount_, lightColour_);
         glUniform4fv(u.lightSpot, lightCount_, lightSpot_);
     }
-    const uint32_t texture = textures_.get(textureLibrary_, m.mainTexture());
-    glUniform1i(u.textured, texture ? 1 : 0);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -427,11 +429,7 @@ void ScenePass::drawParticles(const FrameScene& scene, const View& view, FrameSt
     }
     if (particleData_.empty()) return;
     const auto count = static_cast<GLsizei>(particleData_.size() / 8);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    const size_t bytes = particleData_.size() * sizeof(float);
-    if (bytes > particleCapacity_) particleCapacity_ = std::max(bytes, particleCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleData_.data());
+    particleBuffer_.fill(particleData_.data(), particleData_.size() * sizeof(float));
     const ParticleUniforms& u = programs_.particleU;
     programs_.particle.use();
     setViewUniforms(u.view, view, false);

@@ -11,6 +11,7 @@
 #include "engine/gfx/frame_scene.h"
 #include "engine/gfx/frame_stats.h"
 #include "engine/gfx/programs.h"
+#include "engine/gfx/stream_buffer.h"
 
 namespace engine {
 class Camera;
@@ -40,8 +41,8 @@ View makeView(const Camera& camera);
 
 class ScenePass {
 public:
-    /// Draws with PROGRAMS through the caches; INSTANCE_BUFFER streams the model matrices.
-    ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& textures, uint32_t instanceBuffer);
+    /// Draws with PROGRAMS through the caches; INSTANCES streams the model matrices.
+    ScenePass(Programs& programs, GpuMeshCache& meshes, GpuTextureCache& textures, StreamBuffer& instances);
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
@@ -56,6 +57,8 @@ private:
     };
     void drawCamera(Engine& engine, const Camera& camera, const FrameScene& scene, bool debugColliders,
                     FrameStats& stats);
+    void gatherVisible(const FrameScene& scene, FrameStats& stats);
+    void drawColliders(const FrameScene& scene, FrameStats& stats);
     void setViewUniforms(const ViewUniforms& u, const View& view, bool additive) const;
     void chooseLights(const FrameScene& scene, const View& view);
     void drawSurfaces(const FrameScene& scene, const std::vector<Visible>& list, bool blended, FrameStats& stats);
@@ -69,7 +72,9 @@ private:
     GpuTextureCache& textures_;
     DebugLines debug_;
     uint32_t instanceBuffer_;
-    uint32_t particleBuffer_ = 0, particleVao_ = 0, emptyVao_ = 0;
+    StreamBuffer& instances_;
+    StreamBuffer particleBuffer_;
+    uint32_t particleVao_ = 0, emptyVao_ = 0;
 
     const TextureLibrary* textureLibrary_ = nullptr;
     double time_ = 0.0;
@@ -82,10 +87,10 @@ private:
 
     std::vector<Camera*> cameras_;
     std::vector<Visible> opaque_, blended_;
-    std::vector<float> instances_;
+    std::vector<float> instanceData_;
     std::vector<float> particleData_;
-    size_t instanceCapacity_ = 0, particleCapacity_ = 0;
     size_t nextInstance_ = 0;
+    size_t identityInstance_ = 0;
     std::set<std::string, std::less<>> reportedShaders_;
 };
 

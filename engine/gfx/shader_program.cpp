@@ -6,11 +6,12 @@
 
 namespace engine::gfx {
 
-std::string stageSource(GlslDialect dialect, bool vertex, std::string_view source) {
+std::string stageSource(GlslDialect dialect, bool vertex, std::string_view source, std::string_view defines) {
     std::string out = dialect == GlslDialect::Desktop330
                           ? "#version 330 core\n"
                           : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     out += vertex ? "#define VERTEX 1\n" : "#define FRAGMENT 1\n";
+    out += defines;
     out += source;
     return out;
 }
@@ -47,14 +48,15 @@ ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool ShaderProgram::build(std::string_view name, std::string_view source, GlslDialect dialect, std::string& error) {
+bool ShaderProgram::build(std::string_view name, std::string_view source, GlslDialect dialect, std::string& error,
+                          std::string_view defines) {
     std::string message;
-    GLuint vs = compile(GL_VERTEX_SHADER, stageSource(dialect, true, source), message);
+    GLuint vs = compile(GL_VERTEX_SHADER, stageSource(dialect, true, source, defines), message);
     if (!vs) {
         error = std::string(name) + " vertex shader: " + message;
         return false;
     }
-    GLuint fs = compile(GL_FRAGMENT_SHADER, stageSource(dialect, false, source), message);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, stageSource(dialect, false, source, defines), message);
     if (!fs) {
         glDeleteShader(vs);
         error = std::string(name) + " fragment shader: " + message;

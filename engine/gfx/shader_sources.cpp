@@ -20,16 +20,21 @@ float fogAmount(float d) {
 }
 )";
 
-const char* const kSurface = R"(
+const char* const kMeshInputs = R"(
 #ifdef VERTEX
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-layout(location = 4) in vec4 aModel0;
+layout(location = 4) in vec4 aModel0;  // the instance's model matrix, by columns
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+#endif
+)";
+
+const char* const kSurface = R"(
+#ifdef VERTEX
 
 uniform vec4 uColour;
 uniform vec3 uEmission;
@@ -45,7 +50,9 @@ uniform vec4 uLightColour[4];  // rgb radiance, a range
 uniform vec4 uLightSpot[4];    // xyz spot direction, w cosine of the half angle (-2: not a spot)
 
 out vec4 vColour;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out float vFog;
 
 void main() {
@@ -76,23 +83,28 @@ void main() {
         lit = base * light + uEmission;
     }
     vColour = vec4(toDisplay(lit), uColour.a * aColour.a);
+#ifdef TEXTURED
     vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
     vFog = fogAmount(distance(world.xyz, uCameraPos));
     gl_Position = uViewProj * world;
 }
 #endif
 
 #ifdef FRAGMENT
-uniform sampler2D uTexture;
-uniform int uTextured;
 in vec4 vColour;
-in vec2 vUv;
 in float vFog;
 out vec4 fragColour;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+in vec2 vUv;
+#endif
 
 void main() {
     vec4 c = vColour;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    c *= texture(uTexture, vUv);
+#endif
     fragColour = vec4(mix(c.rgb, uFogColour, vFog), c.a);
 }
 #endif
@@ -100,11 +112,6 @@ void main() {
 
 const char* const kWater = R"(
 #ifdef VERTEX
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
 
 uniform vec4 uWaterColour;
 uniform vec3 uBubbleColour;

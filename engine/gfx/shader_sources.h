@@ -5,9 +5,13 @@ namespace engine::gfx::shaders {
 
 /// What every program below starts with: the view, fog and display-encoding uniforms and helpers.
 extern const char* const kCommon;
-/// Lit and unlit surfaces and lines: lighting per vertex on flat normals, fog and display encoding.
+/// The vertex inputs of mesh programs: the GpuVertex slots and the instance's model matrix.
+extern const char* const kMeshInputs;
+/// Lit and unlit surfaces and lines (after kMeshInputs): lighting per vertex on flat normals, fog, display
+/// encoding; with TEXTURED defined, times the main texture (a separate program: most surfaces have none).
 extern const char* const kSurface;
-/// Water: the four Gerstner waves in the vertex stage, faceted lighting per fragment.
+/// Water (after kMeshInputs): the four Gerstner waves in the vertex stage, lit per vertex and held flat per
+/// triangle.
 extern const char* const kWater;
 /// The sky: a gradient from the ground through the horizon to the top, with the sun's glow, behind everything.
 extern const char* const kSky;

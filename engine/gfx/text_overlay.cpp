@@ -15,7 +15,6 @@ TextOverlay::TextOverlay(const Programs& programs) : programs_(programs) {
 }
 
 TextOverlay::~TextOverlay() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -59,22 +58,15 @@ void TextOverlay::draw(const FrameInfo& frame) {
 
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
-        glGenBuffers(1, &vbo_);
         glBindVertexArray(vao_);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_.id());
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
     }
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > capacity_) {
-        capacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    buffer_.fill(vertices_.data(), vertices_.size() * sizeof(Vertex));
     programs_.overlay.use();
     glUniform2f(programs_.overlayScreen, static_cast<float>(frame.width), static_cast<float>(frame.height));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));

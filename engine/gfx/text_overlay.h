@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gfx/overlay_pass.h"
+#include "engine/gfx/stream_buffer.h"
 
 namespace engine::gfx {
 
@@ -24,6 +25,7 @@ public:
     /// The glyph scale (2: each glyph pixel is 2 × 2 screen pixels).
     void setScale(float scale) { scale_ = scale; }
 
+    /// Draws the band and the text over FRAME.
     void draw(const FrameInfo& frame) override;
 
     static constexpr size_t kMaxText = 1024;
@@ -40,8 +42,8 @@ private:
     float scale_ = 2.f;
     std::vector<char> glyphs_;  // the glyph generator's output, kept between frames
     std::vector<Vertex> vertices_;
-    uint32_t vao_ = 0, vbo_ = 0;
-    size_t capacity_ = 0;
+    uint32_t vao_ = 0;
+    StreamBuffer buffer_;
 };
 
 }  // namespace engine::gfx

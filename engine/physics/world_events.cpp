@@ -60,7 +60,8 @@ bool WorldImpl::collectPairs() {
             (b0->single || b0->childCollider.size() <= 1) && (b1->single || b1->childCollider.size() <= 1);
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            if (p.getDistance() > margin) continue;
+            // A point the solver pushed on touched this step, however far apart the push left the bodies.
+            if (p.getDistance() > margin && p.getAppliedImpulse() <= 0.f) continue;
             Collider* c0 = b0->colliderAt(p.m_index0);
             Collider* c1 = b1->colliderAt(p.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;

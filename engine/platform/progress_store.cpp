@@ -126,20 +126,6 @@ std::string serialize(const std::map<std::string, int32_t>& values) {
     return doc.dump(2) + "\n";
 }
 
-std::optional<int32_t> asInt32(const nlohmann::json& v) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
-        return static_cast<int32_t>(u);
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<std::int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return std::nullopt;
-        return static_cast<int32_t>(i);
-    }
-    return std::nullopt;
-}
-
 struct Version {
     enum Status { Good, Missing, Damaged } status;
     std::string problem;  // what is wrong, when Damaged
@@ -160,7 +146,7 @@ Version readValues(FileSystem& fs, const std::string& path) {
     auto plain = doc.find("values");
     if (plain == doc.end() || !plain->is_object()) return damaged("missing \"values\"");
     for (auto& [key, v] : plain->items()) {
-        auto value = asInt32(v);
+        auto value = jsonInt32(v);
         if (!value) return damaged("a value is not a 32-bit integer");
         values[key] = *value;
     }
@@ -168,7 +154,7 @@ Version readValues(FileSystem& fs, const std::string& path) {
         if (!hex->is_object()) return damaged("\"hexKeys\" is not an object");
         for (auto& [encoded, v] : hex->items()) {
             auto key = fromHex(encoded);
-            auto value = asInt32(v);
+            auto value = jsonInt32(v);
             if (!key || !value) return damaged("a hex key or its value is malformed");
             if (!values.emplace(*key, *value).second) return damaged("a key appears twice");
         }

@@ -76,7 +76,6 @@ std::shared_ptr<const Texture> TextureLibrary::add(Texture texture) {
     std::string name = texture.name;
     auto stored = std::make_shared<const Texture>(std::move(texture));
     textures_[name] = stored;
-    ++revision_;
     return stored;
 }
 

@@ -49,8 +49,6 @@ public:
     std::shared_ptr<const Texture> find(std::string_view name) const;
     /// True when NAME is defined.
     bool contains(std::string_view name) const { return find(name) != nullptr; }
-    /// Grows whenever a texture is added, so the drawing side knows to look again.
-    uint64_t revision() const { return revision_; }
 
     /// Makes the textures of the recipe list LIST (found at WHERE in FILE); each problem is added to ERRORS.
     void load(const Json& list, const std::string& file, const std::string& where, std::vector<ContentError>& errors);
@@ -58,7 +56,6 @@ public:
 private:
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const Texture>, std::less<>> textures_;
-    uint64_t revision_ = 0;
 };
 
 }  // namespace engine

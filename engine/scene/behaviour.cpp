@@ -140,7 +140,7 @@ RoutineId Behaviour::startRoutine(std::string_view method, const Value& arg) {
         return 0;
     }
     bool ok = true;
-    auto r = m->call(type_->self(this), arg, ok);
+    auto r = m->call(type_->self(this), arg, Value{}, ok);
     if (!ok || !r) return 0;
     return startRoutineNamed(std::move(*r), std::string(method));
 }
@@ -213,7 +213,7 @@ void Behaviour::destroyRoutines() {
     routines_.clear();
 }
 
-bool Behaviour::call(std::string_view method, const Value& arg) {
+bool Behaviour::call(std::string_view method, const Value& arg, const Value& second) {
     const MethodInfo* m = type_ ? type_->method(method) : nullptr;
     if (!m) {
         log::error("{}: no method {}", debugName(), method);
@@ -221,7 +221,7 @@ bool Behaviour::call(std::string_view method, const Value& arg) {
     }
     bool ok = true;
     std::optional<Routine> r;
-    engine().guarded(*this, m->name.c_str(), [&] { r = m->call(type_->self(this), arg, ok); });
+    engine().guarded(*this, m->name.c_str(), [&] { r = m->call(type_->self(this), arg, second, ok); });
     if (ok && r) startRoutineNamed(std::move(*r), std::string(method));
     return ok;
 }

@@ -76,8 +76,9 @@ public:
     /// True once removal has been requested.
     bool isRemoving() const { return removing_; }
 
-    /// Calls own registered method NAME with ARG now; false (logged) when there is none or ARG does not fit.
-    bool call(std::string_view method, const Value& arg = {});
+    /// Calls own registered method NAME with ARG (and SECOND, for a method of two) now; false (logged) when there
+    /// is none or an argument does not fit.
+    bool call(std::string_view method, const Value& arg = {}, const Value& second = {});
 
     /// Component of type T on the same object, or null.
     template <typename T>

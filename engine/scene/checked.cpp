@@ -22,7 +22,9 @@ struct FaultOrder {
     using is_transparent = void;
     template <typename A, typename B>
     bool operator()(const A& a, const B& b) const {
-        return std::tie(a.field, a.index) < std::tie(b.field, b.index);
+        // Compared as views: clang 14 cannot order a tuple of string with a tuple of string_view.
+        const std::string_view fa = a.field, fb = b.field;
+        return fa < fb || (fa == fb && a.index < b.index);
     }
 };
 struct FaultView {
@@ -53,10 +55,6 @@ bool firstFault(const Behaviour& owner, std::string_view field, int64_t index) {
     return true;
 }
 
-bool shouldLog(const Behaviour& owner, std::string_view field, Report how, int64_t index = kWhole) {
-    return how == Report::always || firstFault(owner, field, index);
-}
-
 }  // namespace
 
 std::string who(const Behaviour& b) {
@@ -79,28 +77,28 @@ bool firstReport(const Behaviour& owner, std::string_view field) {
     return firstFault(owner, field, kWhole);
 }
 
-void reportOutside(const Behaviour& owner, std::string_view field, int64_t index, size_t size, Report how) {
-    if (!shouldLog(owner, field, how, index)) return;
+void reportOutside(const Behaviour& owner, std::string_view field, int64_t index, size_t size) {
+    if (!firstFault(owner, field, index)) return;
     log::error("{}: {}[{}] is outside the list ({} entries); step skipped", who(owner), field, index, size);
 }
 
-void reportEmpty(const Behaviour& owner, std::string_view field, Report how) {
-    if (!shouldLog(owner, field, how)) return;
+void reportEmpty(const Behaviour& owner, std::string_view field) {
+    if (!firstReport(owner, field)) return;
     log::error("{}: {} is not set; step skipped", who(owner), field);
 }
 
-void reportEmpty(const Behaviour& owner, std::string_view field, int64_t index, Report how) {
-    if (!shouldLog(owner, field, how, index)) return;
+void reportEmpty(const Behaviour& owner, std::string_view field, int64_t index) {
+    if (!firstFault(owner, field, index)) return;
     log::error("{}: {}[{}] is not set; step skipped", who(owner), field, index);
 }
 
-void reportMissing(const Behaviour& owner, std::string_view field, std::string_view what, Report how) {
-    if (!shouldLog(owner, field, how)) return;
+void reportMissing(const Behaviour& owner, std::string_view field, std::string_view what) {
+    if (!firstReport(owner, field)) return;
     log::error("{}: {} has no {}; step skipped", who(owner), field, what);
 }
 
-void reportLacking(const Behaviour& owner, std::string_view what, Report how) {
-    if (!shouldLog(owner, what, how)) return;
+void reportLacking(const Behaviour& owner, std::string_view what) {
+    if (!firstReport(owner, what)) return;
     log::error("{}: has no {}; step skipped", who(owner), what);
 }
 

@@ -205,7 +205,7 @@ void Engine::runTimers() {
         }
         bool ok = true;
         guarded(*b, e.method->name.c_str(), [&] {
-            auto r = e.method->call(b->type_->self(b), Value{}, ok);
+            auto r = e.method->call(b->type_->self(b), Value{}, Value{}, ok);
             if (r && b->object_->activeInHierarchy()) b->startRoutineNamed(std::move(*r), e.method->name);
         });
     });

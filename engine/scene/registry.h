@@ -25,14 +25,15 @@ struct FieldInfo {
     std::function<void*(void*)> access;  // owner (as its registered type) → the member
 };
 
-/// One registered method, callable with zero or one argument; a routine-returning method starts a routine.
+/// One registered method, callable with zero, one or two arguments; a routine-returning method starts a routine.
 struct MethodInfo {
     std::string name;
-    std::string argType;  // empty for no argument
+    std::string argType;        // empty for no argument
+    std::string secondArgType;  // empty unless the method takes two
     bool returnsRoutine = false;
-    // Calls the method on SELF (as its registered type). Returns the routine when it made one;
-    // false in `ok` when the argument could not be converted (already logged).
-    std::function<std::optional<Routine>(void* self, const Value& arg, bool& ok)> call;
+    // Calls the method on SELF (as its registered type) with ARG and SECOND (unused ones are ignored). Returns the
+    // routine when it made one; false in `ok` when an argument could not be converted (already logged).
+    std::function<std::optional<Routine>(void* self, const Value& arg, const Value& second, bool& ok)> call;
 };
 
 struct TypeInfo {
@@ -139,21 +140,39 @@ public:
     /// Registers a method callable by NAME with no argument.
     template <typename R, typename C>
     requires std::is_base_of_v<C, T> TypeBuilder& method(const std::string& name, R (C::*fn)()) {
-        return addMethod<R>(name, "",
-                            [fn](T& self, const Value&, bool&) { return invoke<R>([&] { return (self.*fn)(); }); });
+        return addMethod<R>(name, "", "", [fn](T& self, const Value&, const Value&, bool&) {
+            return invoke<R>([&] { return (self.*fn)(); });
+        });
     }
     /// Registers a method callable by NAME with one argument.
     template <typename R, typename C, typename A>
     requires std::is_base_of_v<C, T> TypeBuilder& method(const std::string& name, R (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        return addMethod<R>(name, fieldOps<Arg>().typeName(), [fn, name](T& self, const Value& v, bool& ok) {
-            auto arg = detail::argumentAs<Arg>(v, name);
-            if (!arg) {
-                ok = false;
-                return std::optional<Routine>{};
-            }
-            return invoke<R>([&] { return (self.*fn)(*arg); });
-        });
+        return addMethod<R>(name, fieldOps<Arg>().typeName(), "",
+                            [fn, name](T& self, const Value& v, const Value&, bool& ok) {
+                                auto arg = detail::argumentAs<Arg>(v, name);
+                                if (!arg) {
+                                    ok = false;
+                                    return std::optional<Routine>{};
+                                }
+                                return invoke<R>([&] { return (self.*fn)(*arg); });
+                            });
+    }
+    /// Registers a method callable by NAME with two arguments.
+    template <typename R, typename C, typename A, typename B>
+    requires std::is_base_of_v<C, T> TypeBuilder& method(const std::string& name, R (C::*fn)(A, B)) {
+        using First = std::remove_cvref_t<A>;
+        using Second = std::remove_cvref_t<B>;
+        return addMethod<R>(name, fieldOps<First>().typeName(), fieldOps<Second>().typeName(),
+                            [fn, name](T& self, const Value& v, const Value& w, bool& ok) {
+                                auto first = detail::argumentAs<First>(v, name);
+                                auto second = first ? detail::argumentAs<Second>(w, name) : std::nullopt;
+                                if (!first || !second) {
+                                    ok = false;
+                                    return std::optional<Routine>{};
+                                }
+                                return invoke<R>([&] { return (self.*fn)(*first, *second); });
+                            });
     }
 
     /// Inherits the fields and methods of registered base B (register B first).
@@ -174,13 +193,16 @@ private:
     }
 
     template <typename R, typename Fn>
-    TypeBuilder& addMethod(const std::string& name, std::string argType, Fn fn) {
+    TypeBuilder& addMethod(const std::string& name, std::string argType, std::string secondArgType, Fn fn) {
         if (existed_) return *this;
         MethodInfo m;
         m.name = name;
         m.argType = std::move(argType);
+        m.secondArgType = std::move(secondArgType);
         m.returnsRoutine = std::is_same_v<R, Routine>;
-        m.call = [fn](void* self, const Value& v, bool& ok) { return fn(*static_cast<T*>(self), v, ok); };
+        m.call = [fn](void* self, const Value& v, const Value& w, bool& ok) {
+            return fn(*static_cast<T*>(self), v, w, ok);
+        };
         info_.methods.push_back(std::move(m));
         return *this;
     }

@@ -58,8 +58,8 @@ requires std::is_base_of_v<B, T> TypeBuilder<T>
     for (const MethodInfo& m : b->methods) {
         MethodInfo copy = m;
         auto call = m.call;
-        copy.call = [call](void* self, const Value& v, bool& ok) {
-            return call(static_cast<B*>(static_cast<T*>(self)), v, ok);
+        copy.call = [call](void* self, const Value& v, const Value& w, bool& ok) {
+            return call(static_cast<B*>(static_cast<T*>(self)), v, w, ok);
         };
         info_.methods.push_back(std::move(copy));
     }

@@ -51,7 +51,7 @@ public:
     SceneObject* parent() const { return parent_; }
     /// Moves under PARENT (null: to the root); KEEP_WORLD keeps the world place, else the local values stay.
     void setParent(SceneObject* parent, bool keepWorld = true);
-    const pool::Vector<SceneObject*>& children() const { return children_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
     /// Child I, or null (logged) when there is none.
     SceneObject* child(size_t i) const;
     /// Descendant by a path of names ("Gun/Muzzle"), or null.
@@ -115,7 +115,7 @@ public:
         return out;
     }
     /// Every behaviour attached, in attach order.
-    const pool::Vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
     /// Calls method NAME on every behaviour of this object; a required receiver that is missing is logged.
     bool sendMessage(std::string_view method, const Value& arg = {}, Receiver receiver = Receiver::Optional);
@@ -155,8 +155,8 @@ private:
     bool removing_ = false;
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
-    pool::Vector<SceneObject*> children_;
-    pool::Vector<std::unique_ptr<Behaviour>> behaviours_;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
 }  // namespace engine

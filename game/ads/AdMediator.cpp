@@ -57,7 +57,8 @@ void AdMediator::describe(engine::TypeBuilder<AdMediator>& type) {
         .method("ShowBannerWhenInitialized", &AdMediator::ShowBannerWhenInitialized)
         .method("OnNetworkBReady", &AdMediator::OnNetworkBReady)
         .method("OnNetworkBError", &AdMediator::OnNetworkBError)
-        .method("OnNetworkBStarted", &AdMediator::OnNetworkBStarted);
+        .method("OnNetworkBStarted", &AdMediator::OnNetworkBStarted)
+        .method("OnNetworkBFinished", &AdMediator::OnNetworkBFinished);
 }
 
 void AdMediator::onCreate() {

@@ -7,7 +7,7 @@ namespace game {
 
 class FadeSkybox : public engine::Behaviour {
 public:
-    engine::MaterialPtr skyBoxMat;  // the scene's sky material, taken at start
+    engine::MaterialAsset skyBoxMat;  // the scene's sky material, taken at start (by name: the scene data's view)
     float timer = 0.f;
 
     static void describe(engine::TypeBuilder<FadeSkybox>& type);
@@ -15,6 +15,8 @@ public:
 private:
     void onStart() override;
     void onFrame() override;
+
+    engine::MaterialPtr sky_;  // the material skyBoxMat names, as the environment holds it
 };
 
 }  // namespace game

@@ -36,7 +36,7 @@ void Water4Line::updateParam() {
         return;
     }
     if (materialId < 0 || static_cast<size_t>(materialId) >= own->materialCount()) {
-        checked::reportOutside(*this, "materialId", materialId, own->materialCount());
+        checked::reportOutside(*this, materialId, materialId, own->materialCount());
         return;
     }
     engine::MaterialPtr source = tileRenderer->material();

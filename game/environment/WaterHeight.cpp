@@ -44,7 +44,7 @@ void WaterHeight::onFrame() {
     if (children.empty() || !mat) return;
     engine::MeshRenderer* water = targetMr.get();
     if (!water) {
-        checked::reportEmpty(*this, "targetMr");
+        checked::reportEmpty(*this, targetMr);
         return;
     }
     const engine::Vec3 own = transform().position();

@@ -26,7 +26,7 @@ void WeatherDemo::describe(engine::TypeBuilder<WeatherDemo>& type) {
 engine::MeshRenderer* WeatherDemo::rainRenderer() {
     Rain* rain = rainScr.get();
     if (!rain) {
-        checked::reportEmpty(*this, "rainScr");
+        checked::reportEmpty(*this, rainScr);
         return nullptr;
     }
     auto* renderer = rain->object().getComponent<engine::MeshRenderer>();
@@ -50,13 +50,13 @@ void WeatherDemo::onStart() {
     if (engine::ParticleEffect* thunder = ThunderParticleSys.get())
         thunder->object().setActive(false);
     else
-        checked::reportEmpty(*this, "ThunderParticleSys");
+        checked::reportEmpty(*this, ThunderParticleSys);
     if (engine::MeshRenderer* water = WaveMeshRenderer.get()) {
         waveMaterial = water->material();
         defWaveAmpY = water->object().transform().localScale().y;
         waterCaptured_ = true;
     } else {
-        checked::reportEmpty(*this, "WaveMeshRenderer");
+        checked::reportEmpty(*this, WaveMeshRenderer);
     }
 }
 

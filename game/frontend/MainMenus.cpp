@@ -61,13 +61,8 @@ void MainMenus::onEnable() {
 }
 
 void MainMenus::onFrame() {
-    auto* input = engine().service<engine::Input>();
-    if (!input) {
-        if (!inputMissingLogged)
-            engine::log::error("{}: no Input service; the Delete and Escape keys do nothing", checked::who(*this));
-        inputMissingLogged = true;
-        return;
-    }
+    auto* input = checked::serviceFor<engine::Input>(*this, "Input", "the Delete and Escape keys");
+    if (!input) return;
     if (input->keyPressed(engine::Key::Delete)) {
         engine::progress().deleteAll();
         engine::progress().set("Nos", 0);

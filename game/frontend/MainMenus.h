@@ -59,8 +59,6 @@ private:
     void onFrame() override;
 
     void showCash();
-
-    bool inputMissingLogged = false;
 };
 
 }  // namespace game

@@ -96,12 +96,12 @@ void RPG::describe(engine::TypeBuilder<RPG>& type) {
 void RPG::onCreate() {
     if (engine::SceneObject* body = checked::live(player, *this)) {
         playercontrol = body->getComponent<playercontroller>();
-        if (!playercontrol) checked::reportMissing(*this, "player", "playercontroller");
+        if (!playercontrol) checked::reportMissing(*this, player, "playercontroller");
     }
     myanimation = getComponent<engine::ClipPlayer>();
     if (engine::SceneObject* kick = checked::live(recoilCamera, *this)) {
         cameracontroller = kick->getComponent<engine::CameraLook>();
-        if (!cameracontroller) checked::reportMissing(*this, "recoilCamera", "CameraLook");
+        if (!cameracontroller) checked::reportMissing(*this, recoilCamera, "CameraLook");
     }
 }
 
@@ -406,7 +406,7 @@ engine::Routine RPG::muzzleRoutine() {
         if (auto* emitter = smoke->getComponent<engine::ParticleEffect>())
             emitter->emit(1);
         else
-            checked::reportMissing(*this, "muzzlesmoke", "ParticleEffect");
+            checked::reportMissing(*this, muzzlesmoke, "ParticleEffect");
     }
     checked::setShown(muzzle, true, *this);
     co_await engine::wait(0.09f);

@@ -27,7 +27,7 @@ void explosionForce::onStart() {
 
     auto* world = engine().service<engine::PhysicsWorld>();
     if (!world) {
-        checked::reportMissing(*this, "radius", "physics world for the blast");
+        checked::reportMissing(*this, radius, "physics world for the blast");
         return;
     }
     const engine::Vec3 centre = transform().position();

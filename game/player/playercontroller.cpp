@@ -116,11 +116,11 @@ void playercontroller::onCreate() {
     reference = &object().scene().createObject("reference");
     if (auto* root = checked::live(weaponroot, *this)) {
         weaponanimator = root->getComponent<engine::Animator>();
-        if (!weaponanimator) checked::reportMissing(*this, "weaponroot", "Animator");
+        if (!weaponanimator) checked::reportMissing(*this, weaponroot, "Animator");
     }
     if (auto* h = checked::live(head, *this)) {
         headanimator = h->getComponent<engine::Animator>();
-        if (!headanimator) checked::reportMissing(*this, "head", "Animator");
+        if (!headanimator) checked::reportMissing(*this, head, "Animator");
     }
     controller = getComponent<engine::CharacterMover>();
     rotatescript = getComponent<engine::PlayerRotate>();
@@ -314,7 +314,7 @@ void playercontroller::setAnimators(const char* name, bool value) {
 void playercontroller::crouchcheck() {
     auto* world = engine().service<engine::PhysicsWorld>();
     if (!world) {
-        checked::reportMissing(*this, "mask", "physics world for the headroom test");
+        checked::reportMissing(*this, mask, "physics world for the headroom test");
         return;
     }
     engine::RaycastHit hit;

@@ -51,7 +51,7 @@ void rocket::onCreate() {
 void rocket::onStart() {
     layerMask = ~layerMask;  // every layer but the one the scene named
     if (object().children().empty())
-        checked::reportEmpty(*this, "cam");
+        checked::reportEmpty(*this, cam);
     else
         cam = object().children().front();
     rb = getComponent<engine::Rigidbody>();
@@ -87,7 +87,7 @@ void rocket::onStart() {
 bool rocket::lookAhead() {
     auto* world = engine().service<engine::PhysicsWorld>();
     if (!world) {
-        checked::reportMissing(*this, "distance", "physics world for the look-ahead ray");
+        checked::reportMissing(*this, distance, "physics world for the look-ahead ray");
         return false;
     }
     engine::RaycastHit found;
@@ -119,7 +119,7 @@ void rocket::setSmallRocketSpeed(size_t index, float value) {
     if (auto* mover = small->getComponent<TransformForward>())
         mover->speed = value;
     else
-        checked::reportMissing(*this, "rocket1", "TransformForward on a small rocket");
+        checked::reportMissing(*this, rocket1, "TransformForward on a small rocket");
 }
 
 // ---- Flight ----

@@ -89,7 +89,8 @@ void weaponselector::describe(engine::TypeBuilder<weaponselector>& type) {
         .method("playSwithSound", &weaponselector::playSwithSound)
         .method("selectWeapon", &weaponselector::selectWeapon)
         .method("hidecurrentWeapon", &weaponselector::hidecurrentWeapon)
-        .method("unhidecurrentWeapon", &weaponselector::unhidecurrentWeapon);
+        .method("unhidecurrentWeapon", &weaponselector::unhidecurrentWeapon)
+        .method("PickAmmo", &weaponselector::PickAmmo);
 }
 
 // ---- Level start ----
@@ -154,7 +155,7 @@ engine::SceneObject* weaponselector::makeTile(engine::Color tint, const engine::
         img->color = tint;
         if (picture) img->sprite = *picture;
     } else {
-        checked::reportMissing(*this, "weaponspritetemplate", "Image on the tile");
+        checked::reportMissing(*this, weaponspritetemplate, "Image on the tile");
     }
     if (auto* rect = tile->getComponent<engine::UiRect>())
         rect->anchoredPosition = at;
@@ -238,7 +239,7 @@ void weaponselector::onFrame() {
         oldinventoryOn = inventoryOn;
         if (input && input->buttonPressed("Fire1")) {
             playSwithSound();
-            inventoryOn = false;  // the choice is taken out next frame, by step 3
+            inventoryOn = false;  // the choice is taken out next frame, when the closing is seen
         }
     } else {
         showTiles(false, false);

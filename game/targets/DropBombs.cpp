@@ -41,7 +41,7 @@ void DropBombs::DropBomb() {
         guided->hitPOint = target;
         guided->value = true;
     } else {
-        checked::reportMissing(*this, "Bomb", "bombAttack on the guided bomb template");
+        checked::reportMissing(*this, Bomb, "bombAttack on the guided bomb template");
     }
 }
 

@@ -61,7 +61,7 @@ void TankAi::onStart() {
 
     if (engine::SceneObject* root = checked::live(path, *this)) {
         const PathDefiner* definer = root->getComponent<PathDefiner>();
-        if (!definer) checked::reportMissing(*this, "path", "PathDefiner on " + root->path());
+        if (!definer) checked::reportMissing(*this, path, "PathDefiner on " + root->path());
         reversed_ = definer && definer->reversed;
         const auto last = static_cast<int32_t>(root->children().size()) - 1;
         const int32_t first = reversed_ ? last : 0;
@@ -72,12 +72,12 @@ void TankAi::onStart() {
     shotdelay = static_cast<float>(engine::random().range(4, 8));
 
     audios = getComponent<engine::AudioSource>();
-    if (!audios) checked::reportMissing(*this, "audios", "AudioSource on the tank");
+    if (!audios) checked::reportMissing(*this, audios, "AudioSource on the tank");
     pickAimPoint();
 
     if (!ship) {
         agent = getComponent<engine::NavAgent>();
-        if (!agent) checked::reportMissing(*this, "agent", "NavAgent on the tank");
+        if (!agent) checked::reportMissing(*this, agent, "NavAgent on the tank");
         const auto pick = engine::random().range(0, static_cast<int32_t>(Points.size()));
         engine::SceneObject* destination = checked::liveAt(Points, pick, *this);
         if (agent && destination) agent->setDestination(destination->transform().position());
@@ -205,7 +205,7 @@ engine::SceneObject* TankAi::waypoint(int32_t index) {
     if (!root) return nullptr;
     const auto& points = root->children();
     if (index < 0 || static_cast<size_t>(index) >= points.size()) {
-        checked::reportOutside(*this, "path waypoints", index, points.size(), checked::Report::once);
+        checked::reportOutside(*this, "path waypoints", index, points.size());
         return nullptr;
     }
     return points[static_cast<size_t>(index)];

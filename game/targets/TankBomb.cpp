@@ -16,7 +16,7 @@ void TankBomb::describe(engine::TypeBuilder<TankBomb>& type) {
 void TankBomb::onStart() {
     game = GamePlay::find(engine());
     newbomb = getComponent<engine::Rigidbody>();
-    if (!newbomb) checked::reportMissing(*this, "newbomb", "Rigidbody on the shell");
+    if (!newbomb) checked::reportMissing(*this, newbomb, "Rigidbody on the shell");
 }
 
 void TankBomb::onFrame() {

@@ -33,7 +33,7 @@ void TargetAi::describe(engine::TypeBuilder<TargetAi>& type) {
 
 void TargetAi::onStart() {
     anim = getComponent<engine::Animator>();
-    if (!anim) checked::reportMissing(*this, "anim", "Animator on the figure");
+    if (!anim) checked::reportMissing(*this, anim, "Animator on the figure");
     StateChange();
 }
 

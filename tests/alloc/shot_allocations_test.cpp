@@ -2,13 +2,11 @@
 // the rocket's flight under the chase camera, the impact, the blast, the kill, and after the last drone the
 // level's end and its dialogs. Every frame that makes or removes no object must allocate nothing; the frames
 // that do (the launch, the impact, the end) are reported. This binary replaces the global allocator with one
-// that counts; Bullet's memory comes through it too.
+// that counts (tests/support/counting_allocator.cpp); Bullet's memory comes through it too.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,77 +15,7 @@
 #include "game/player/RPG.h"
 #include "game/player/playercontroller.h"
 #include "tests/content/mode_scene_support.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* counted(size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-void* countedAligned(size_t size, size_t alignment) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (alignment < sizeof(void*)) alignment = sizeof(void*);
-    void* p = nullptr;
-    return posix_memalign(&p, alignment, size ? size : 1) == 0 ? p : nullptr;
-}
-
-// Out of line, so the compiler does not pair this free() with the operator new it can see.
-[[gnu::noinline]] void release(void* p) {
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-void* operator new(size_t size, std::align_val_t a) {
-    if (void* p = countedAligned(size, static_cast<size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size, std::align_val_t a) {
-    if (void* p = countedAligned(size, static_cast<size_t>(a))) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    release(p);
-}
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
@@ -103,20 +31,19 @@ struct Tally {
     bool armed = false;  // counting this frame
     int frames = 0;      // frames counted
     std::vector<std::string> offenders, structural;
-    long before = 0;
+    std::optional<testsupport::AllocationCounter> counter;
     uint64_t turnover = 0;
 
     void around(bool starting) {
         if (starting) {
-            before = allocations.load();
             turnover = engine::Object::turnover();
-            counting = armed;
+            if (armed) counter.emplace();
             return;
         }
-        counting = false;
-        if (!armed) return;
+        if (!counter) return;
+        const long n = counter->count();
+        counter.reset();
         ++frames;
-        const long n = allocations.load() - before;
         if (n <= 0) return;
         auto& list = engine::Object::turnover() != turnover ? structural : offenders;
         if (list.size() < 400) list.push_back(phase + ", frame " + std::to_string(frames) + ": " + std::to_string(n));

@@ -65,8 +65,11 @@ TEST(CommandLine, HowLongARunPlaysIsCountedInFrames) {
         int32_t frames;
     };
     const Case cases[] = {
-        {{}, -1},  // no length given: a window runs until it is closed, a headless run plays 10 s
+        {{}, -1},  // a window plays until it is closed
+        {{"--headless"}, 600},
+        {{"--screenshot", "shot.png"}, 60},
         {{"--frames", "7"}, 7},
+        {{"--screenshot", "shot.png", "--seconds", "2", "--dt", "0.1"}, 20},
         {{"--seconds", "1", "--dt", "0.02"}, 50},
         {{"--seconds", "0"}, 0},
         {{"--seconds", "35791394", "--dt", "1"}, 35791394},

@@ -2,11 +2,11 @@
 #include "app/headless_runner.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -17,24 +17,19 @@ namespace fs = std::filesystem;
 // finds it as it finds content/ beside the binary.
 class ContentHere {
 public:
-    ContentHere() {
-        std::string pattern = (fs::temp_directory_path() / "fp-headless-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-        fs::create_directories(dir_ / "content" / "scenes");
-        old_ = fs::current_path();
-        fs::current_path(dir_);
+    ContentHere() : old_(fs::current_path()) {
+        fs::create_directories(dir_.path() / "content" / "scenes");
+        fs::current_path(dir_.path());
     }
-    ~ContentHere() {
-        fs::current_path(old_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+    ~ContentHere() { fs::current_path(old_); }
+    void write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir_.path() / "content" / rel) << text;
     }
-    void write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / "content" / rel) << text; }
-    fs::path dir() const { return dir_; }
+    fs::path dir() const { return dir_.path(); }
 
 private:
-    fs::path dir_, old_;
+    engine::TempDir dir_{"fp-headless"};
+    fs::path old_;
 };
 
 struct Outcome {

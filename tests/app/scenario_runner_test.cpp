@@ -3,13 +3,13 @@
 #include "app/scenario_runner.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -18,17 +18,8 @@ namespace fs = std::filesystem;
 
 class ScenarioRunnerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fp-scenario-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        engine::log::setLevel("off");
-    }
-    void TearDown() override {
-        engine::log::setLevel("info");
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    void SetUp() override { engine::log::setLevel("off"); }
+    void TearDown() override { engine::log::setLevel("info"); }
     std::string write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
@@ -41,7 +32,8 @@ protected:
         return {code, testing::internal::GetCapturedStdout()};
     }
 
-    fs::path dir;
+    engine::TempDir temp{"fp-scenario"};
+    const fs::path& dir = temp.path();
 };
 
 std::string steps(const std::string& list) {
@@ -77,8 +69,8 @@ TEST_F(ScenarioRunnerTest, EveryBadValueIsOneLineNamingTheFileAndTheStep) {
         {steps(R"({"store": {"Cash": 1099511627776}})"),
          "step 1 (store): expected the value of Cash is not a 32-bit integer: 1099511627776"},
         {steps(R"({"call": "Slider.setValue", "args": [2147483648]})"), "step 1 (call): expected args: a 32-bit"},
-        {steps(R"({"call": "Slider.setValue", "args": [1, 2]})"),
-         "step 1 (call): expected args: a list of zero or one"},
+        {steps(R"({"call": "Slider.setValue", "args": [1, 2, 3]})"),
+         "step 1 (call): expected args: a list of up to two"},
         {R"({"seed": "seven", "steps": []})", "seed: expected a whole number"},
         {R"({"dt": 0, "steps": []})", "dt: expected a frame time from 0.0001 to 1"},
         // Shapes.

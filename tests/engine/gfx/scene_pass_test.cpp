@@ -6,6 +6,7 @@
 #include "engine/render/environment_settings.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/texture_library.h"
 #include "tests/engine/gfx/gfx_test_support.h"
 
 namespace {
@@ -83,6 +84,26 @@ TEST_F(ScenePassTest, ARedCubeInFrontOfTheCameraIsRedAtTheCentreAndTheSkyShowsAt
     EXPECT_LT(centre().b, 40) << centre();
 }
 
+TEST_F(ScenePassTest, TheSkyIsAGradientThatFadesToItsSecondLookByFadeRate) {
+    MaterialPtr sky = material("Sky", Color::white(), "Sky");
+    sky->setColor("_TopColor", {0.1f, 0.2f, 0.6f, 1.f});
+    sky->setColor("_HorizonColor", {0.8f, 0.85f, 0.9f, 1.f});
+    sky->setColor("_GroundColor", {0.3f, 0.3f, 0.3f, 1.f});
+    sky->setColor("_FadeTopColor", {0.6f, 0.1f, 0.1f, 1.f});
+    render.environment().setSkyMaterial(MaterialAsset{"Sky"});
+    camera("Eye", {0, 0, 0}).fieldOfView = 90.f;
+    draw();
+    const Rgb top = at(kWidth / 2, 0), horizon = at(kWidth / 2, kHeight / 2), below = at(kWidth / 2, kHeight - 1);
+    EXPECT_GT(top.b, top.r + 40) << "blue at the top " << top;
+    EXPECT_LE(horizon.distance(shown(Color{0.8f, 0.85f, 0.9f, 1.f})), 10) << "pale at the horizon " << horizon;
+    EXPECT_LT(below.distance(shown(Color{0.3f, 0.3f, 0.3f, 1.f})), 12) << "grey below it " << below;
+
+    sky->setFloat("_FadeRate", 1.f);
+    draw();
+    EXPECT_GT(at(kWidth / 2, 0).r, at(kWidth / 2, 0).b + 40) << "faded to red at the top " << at(kWidth / 2, 0);
+    EXPECT_LE(at(kWidth / 2, kHeight / 2).distance(horizon), 1) << "a colour without a faded look stays";
+}
+
 TEST_F(ScenePassTest, TheHighestPriorityCameraIsTheViewAndAViewportCameraDrawsOverIt) {
     sky({0.1f, 0.1f, 0.1f, 1.f});
     material("Red", Color::red(), "Unlit");
@@ -158,6 +179,36 @@ TEST_F(ScenePassTest, AMaterialChangeShowsInTheNextFrameAndACopyOnlyOnItsRendere
     draw();
     EXPECT_EQ(at(leftX, kHeight / 2).distance({0, 0, 255}), 0) << "the renderer's own copy";
     EXPECT_EQ(at(rightX, kHeight / 2).distance({0, 255, 0}), 0) << "the shared one is untouched";
+}
+
+TEST_F(ScenePassTest, AMainTextureShowsAndItsOffsetMovesIt) {
+    sky({0.1f, 0.1f, 0.1f, 1.f});
+    render.textures().add(makeCheckerTexture("board", 8, Color::red(), Color::blue(), 2));
+    MaterialPtr board = material("Board", Color::white(), "Unlit");
+    board->setMainTexture({"board"});
+    auto& quad = make("Quad");
+    quad.transform().setPosition({0, 0, 2});
+    quad.transform().setLocalScale({2, 2, 1});
+    auto& r = quad.addComponent<MeshRenderer>();
+    r.meshAsset = {"quad"};
+    r.materialNames = {{"Board"}};
+    camera("Eye", {0, 0, 0});
+    draw();
+    // The quad's four quarters are the checker's four cells.
+    const Rgb left = at(kWidth / 2 - 20, kHeight / 2 - 20), right = at(kWidth / 2 + 20, kHeight / 2 - 20);
+    EXPECT_TRUE(left.distance({255, 0, 0}) < 8 || left.distance({0, 0, 255}) < 8) << left;
+    EXPECT_GT(left.distance(right), 200) << "neighbouring quarters differ: " << left << " " << right;
+
+    board->setMainTextureOffset({0.5f, 0.f});
+    draw();
+    EXPECT_LT(at(kWidth / 2 - 20, kHeight / 2 - 20).distance(right), 8) << "half a texture along, the cells swap";
+
+    board->setMainTexture({"missing"});
+    draw();
+    EXPECT_EQ(at(kWidth / 2 - 20, kHeight / 2 - 20).distance({255, 255, 255}), 0) << "drawn without it";
+    EXPECT_EQ(log.count("texture missing is not defined"), 1);
+    draw();
+    EXPECT_EQ(log.count("texture missing is not defined"), 1) << "said once";
 }
 
 TEST_F(ScenePassTest, RepeatedObjectsShareOneDrawAndWhatIsOutOfViewIsCulled) {

@@ -49,6 +49,31 @@ TEST_F(EventsTest, EachTouchingPairBeginsOnceAndAgainAfterItParts) {
     EXPECT_EQ(groundLog.contacts[2].other->name(), "A");
 }
 
+// A fast small body that the solver turns aside within one step may end that step apart from what it hit; the
+// solver's push still makes it a contact (a rocket glancing off a tank must hit it).
+TEST_F(EventsTest, AFastBodyTurnedAsideInOneStepStillMakesAContact) {
+    world.setGravity({0, 0, 0});
+    SceneObject& tank = box("Tank", {0, 1.5f, 0}, {5, 3, 8});
+    tank.addComponent<Rigidbody>().isKinematic = true;
+    auto& tankLog = tank.addComponent<Recorder>();
+    int deflected = 0;
+    for (float speed : {150.f, 300.f, 500.f})
+        for (float x = -2.6f; x <= 2.6f; x += 0.1f) {
+            Rigidbody& shot = ball("Shot", {x, 1.5f, -40.f}, 0.25f);
+            const Vec3 start{0, 0, speed};
+            shot.setVelocity(start);
+            const size_t before = tankLog.contacts.size();
+            seconds(0.3f);
+            if (angle(shot.velocity(), start) > 1.f) {
+                ++deflected;
+                EXPECT_EQ(tankLog.contacts.size(), before + 1) << "speed " << speed << ", offset " << x;
+            }
+            engine.destroy(shot.object());
+            engine.runFrames(1, kStep);
+        }
+    EXPECT_GT(deflected, 10) << "the shots that met the tank";
+}
+
 TEST_F(EventsTest, ContactsReachTheRigidbodysObjectWhenTheColliderIsOnAChild) {
     floor();
     SceneObject& rocket = object("Rocket", {0, 2, 0});

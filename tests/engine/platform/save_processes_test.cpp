@@ -13,7 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/progress_store.h"
-#include "platform_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {

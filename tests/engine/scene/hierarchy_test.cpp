@@ -36,8 +36,7 @@ TEST(Hierarchy, SetParentKeepsTheWorldPlaceOrTheLocalValues) {
 
         child.setParent(&parent, c.keepWorld);
         EXPECT_EQ(child.parent(), &parent);
-        EXPECT_EQ(std::vector<SceneObject*>(parent.children().begin(), parent.children().end()),
-                  std::vector<SceneObject*>{&child});
+        EXPECT_EQ(parent.children(), std::vector<SceneObject*>{&child});
         EXPECT_TRUE(engine.activeScene().roots() == std::vector<SceneObject*>{&parent});
         EXPECT_TRUE(scenetest::near(child.transform().localPosition(), c.localPosition)) << "keep " << c.keepWorld;
         EXPECT_TRUE(scenetest::near(child.transform().position(), c.worldPosition)) << "keep " << c.keepWorld;

@@ -20,12 +20,16 @@ public:
     void Score(int32_t points) { note("Score", std::to_string(points)); }
     void Alarm(bool on) { note("Alarm", on ? "on" : "off"); }
     void Say(std::string text) { note("Say", text); }
+    void Give(int32_t who, float amount) {
+        note("Give", std::to_string(who) + "," + std::to_string(static_cast<int>(amount)));
+    }
     static void describe(TypeBuilder<SceneTestMessageEar>& t) {
         t.method("Hit", &SceneTestMessageEar::Hit)
             .method("Damage", &SceneTestMessageEar::Damage)
             .method("Score", &SceneTestMessageEar::Score)
             .method("Alarm", &SceneTestMessageEar::Alarm)
-            .method("Say", &SceneTestMessageEar::Say);
+            .method("Say", &SceneTestMessageEar::Say)
+            .method("Give", &SceneTestMessageEar::Give);
     }
 
 private:
@@ -126,6 +130,25 @@ TEST_F(Messages, CarryOneArgumentOfEachKind) {
     leaf.sendMessage("Score", Value{std::string("many")});
     EXPECT_TRUE(heard().empty());
     EXPECT_EQ(capture.errors(), 1);
+}
+
+// A method of two arguments is called with both; a missing or mistyped one is logged and the call skipped.
+TEST_F(Messages, ACallCarriesTwoArgumentsWhenTheMethodTakesTwo) {
+    Behaviour& ear = *leaf.getComponent<SceneTestMessageEar>();
+    const MethodInfo* give = ear.type()->method("Give");
+    ASSERT_NE(give, nullptr);
+    EXPECT_EQ(give->argType, "int");
+    EXPECT_EQ(give->secondArgType, "float");
+    log::Capture capture;
+    EXPECT_TRUE(ear.call("Give", int32_t{3}, 2.5f));
+    EXPECT_EQ(heard(), std::vector<std::string>{"leaf:Give(3,2)"});
+    EXPECT_EQ(capture.errors(), 0);
+
+    heard().clear();
+    EXPECT_FALSE(ear.call("Give", int32_t{3}));
+    EXPECT_FALSE(ear.call("Give", std::string("three"), 2.f));
+    EXPECT_TRUE(heard().empty());
+    EXPECT_EQ(capture.errors(), 2);
 }
 
 TEST_F(Messages, AMissingReceiverIsAnErrorOnlyWhenRequired) {

@@ -211,6 +211,21 @@ TEST_F(AdMediatorTest, OnlyShowRewarded_B_AArmsTheReward) {
     }
 }
 
+// Network B's finish callback is registered, so data can deliver it: finished pays what is owed, skipped does not.
+TEST_F(AdMediatorTest, OnNetworkBFinishedCalledByNamePaysAnOwedReward) {
+    Rig rig;
+    AdMediator& m = rig.addMediator();
+    m.check = 1;
+    rewardeAds(m) = true;
+    EXPECT_TRUE(m.call("OnNetworkBFinished", std::string("Rewarded_Android"),
+                       static_cast<int32_t>(engine::AdNetworkB::ShowResult::Skipped)));
+    EXPECT_TRUE(rewardeAds(m));
+    EXPECT_TRUE(m.call("OnNetworkBFinished", std::string("Rewarded_Android"),
+                       static_cast<int32_t>(engine::AdNetworkB::ShowResult::Finished)));
+    EXPECT_FALSE(rewardeAds(m));
+    EXPECT_EQ(rig.menu.rewards(), 1);
+}
+
 TEST_F(AdMediatorTest, AFailedNetworkBShowWarnsPaysNothingAndStaysOwed) {
     Rig rig;
     rig.b().setPolicy(AdPolicy::Fail);

@@ -1,41 +1,8 @@
-// The sampler's frame step allocates nothing: counted through the global allocation functions of this binary.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// The sampler's frame step allocates nothing.
 #include "engine/render/gerstner_waves.h"
 #include "environment_test_support.h"
 #include "game/environment/WaterHeight.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/counting_allocator.h"
 
 namespace game::testing {
 namespace {
@@ -57,10 +24,13 @@ TEST_F(EnvironmentTest, TheSamplersFrameStepAllocatesNothing) {
     engine.frame(kDt);  // start: the material is taken
 
     engine::Behaviour& step = h;
-    counting = true;
-    for (int i = 0; i < 100; ++i) step.onFrame();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    long allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        for (int i = 0; i < 100; ++i) step.onFrame();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_NE(boat.transform().localPosition(), engine::Vec3{}) << "the step did its work";
 }
 

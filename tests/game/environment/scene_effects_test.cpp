@@ -144,7 +144,7 @@ TEST_F(FadeSkyboxTest, FadesOverFiveSecondsAndBackOverFiveMore) {
     EXPECT_NEAR(rate(), 0.5f, 1e-4f);
     seconds(2.5f);
     EXPECT_NEAR(rate(), 1.f, 1e-4f);
-    EXPECT_EQ(fade->skyBoxMat, sky);
+    EXPECT_EQ(testsupport::field<engine::MaterialAsset>(*fade, "skyBoxMat").name, "Sky") << "scene data sees it";
     seconds(2.5f);
     EXPECT_NEAR(rate(), 0.5f, 1e-4f);
     seconds(2.5f);

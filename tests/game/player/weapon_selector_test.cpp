@@ -97,6 +97,22 @@ TEST_F(WeaponSelectorTest, TheChosenLauncherIsTakenOutHalfASecondAfterTheLevelBe
     }
 }
 
+// Scene data and scenarios reach PickAmmo by name with its two arguments.
+TEST_F(WeaponSelectorTest, PickAmmoByNameGrowsAReserveAndTellsTheWeaponInHand) {
+    Rig rig = buildSelector(3);
+    seconds(1.f);
+    ASSERT_TRUE(weapons[3]->activeSelf());
+    rig.selector->WeaponsAmmo.assign(kWeapons, 10);
+    probes[3]->heard.clear();
+
+    EXPECT_TRUE(rig.selector->call("PickAmmo", int32_t{3}, int32_t{5}));
+    EXPECT_EQ(rig.selector->WeaponsAmmo[3], 15);
+    EXPECT_EQ(probes[3]->heard, Heard{"pickAmmo 15"});
+    EXPECT_TRUE(rig.selector->call("PickAmmo", int32_t{4}, int32_t{5}));
+    EXPECT_EQ(rig.selector->WeaponsAmmo[4], 15) << "a weapon not in hand is only counted";
+    EXPECT_EQ(probes[3]->heard.size(), 1u);
+}
+
 TEST_F(WeaponSelectorTest, ALauncherWithNoColumnInTheFirstRowIsTakenOutWithoutAComplaint) {
     Rig rig = buildSelector(20);
     seconds(1.f);

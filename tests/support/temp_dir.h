@@ -12,10 +12,12 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+/// Removes the directory and everything in it when it goes.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fp-progress-XXXXXX").string();
+    /// A new empty directory under the system's temporary one, named after PREFIX.
+    explicit TempDir(const std::string& prefix = "fp-test") {
+        std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -25,12 +27,14 @@ public:
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+    /// The directory.
     const fs::path& path() const { return path_; }
 
 private:
     fs::path path_;
 };
 
+/// The whole content of file P (empty when it cannot be read).
 inline std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
