@@ -3,7 +3,8 @@
 #include <array>
 #include <new>
 
-// Blocks waiting in a free list are poisoned, so the address sanitizer still reports any use after release.
+// Blocks waiting in a free list are poisoned past their link, so the address sanitizer still reports a use after
+// release, while the leak checker can follow the links and sees the blocks as held.
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define FP_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -51,7 +52,7 @@ void* allocate(size_t size) {
     if (size > kLargest) return ::operator new(size);
     const size_t c = classOf(size);
     if (FreeBlock* b = lists.heads[c]) {
-        FP_UNPOISON(b, bytesOf(c));
+        FP_UNPOISON(b + 1, bytesOf(c) - sizeof(FreeBlock));
         lists.heads[c] = b->next;
         return b;
     }
@@ -69,7 +70,7 @@ void release(void* block, size_t size) noexcept {
     auto* b = static_cast<FreeBlock*>(block);
     b->next = lists.heads[c];
     lists.heads[c] = b;
-    FP_POISON(b, bytesOf(c));
+    FP_POISON(b + 1, bytesOf(c) - sizeof(FreeBlock));
 }
 
 }  // namespace engine::pool
