@@ -589,9 +589,15 @@ std::vector<GeneratedFile> buildChapters(const fs::path& content, std::vector<st
         const size_t before = errors.size();
         Problems fail{file.string(), errors};
         Table t;
-        if (!readTable(content, doc, t, fail)) continue;
-        Out scene = buildScene(t, fail);
-        if (haveSelection) patchLevelSelection(selection, t, fail);
+        Out scene;
+        // A value of an unexpected kind deep in a table (or in a path prefab it reads) ends that table, not the run.
+        try {
+            if (!readTable(content, doc, t, fail)) continue;
+            scene = buildScene(t, fail);
+            if (haveSelection) patchLevelSelection(selection, t, fail);
+        } catch (const Json::exception& e) {
+            fail("table", std::string("a value has the wrong kind: ") + e.what());
+        }
         if (errors.size() != before) continue;
         out.push_back({content / "scenes" / (t.scene + ".json"), layoutJson(scene)});
     }

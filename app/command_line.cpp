@@ -114,9 +114,14 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
     auto* windowOption = cli.add_option("--window", windowSize, "the window's size, WIDTHxHEIGHT (default 1280x720)");
     auto* fullscreen = cli.add_flag("--fullscreen", out.fullscreen, "start in fullscreen (F11 or Alt+Enter toggles)");
     cli.add_flag("--debug-draw", out.debugDraw, "draw the colliders as wireframes over the scene");
+    cli.add_flag("--mute", out.mute, "play without sound (no sound device is opened)");
     auto* screenshot = cli.add_option("--screenshot", out.screenshot,
                                       "run the frames at the fixed frame time, draw the last one into this PNG file "
                                       "and exit (no display needed)");
+    auto* press = cli.add_option("--press", out.press,
+                                 "with --screenshot: click the button at this object path of the scene first "
+                                 "(repeatable, in order)");
+    press->needs(screenshot);
     auto* headless = cli.get_option("--headless");
     screenshot->excludes(headless);
     fullscreen->excludes(headless);

@@ -8,14 +8,14 @@
 
 namespace app {
 
-// Coalesces a frame's store writes into one atomic save at the end of the frame.
+// Coalesces a frame's store and settings writes into one atomic save each at the end of the frame.
 class GameHost::Saver : public engine::FrameService {
 public:
-    explicit Saver(engine::ProgressStore& store) : store_(store) {}
-    void endFrame(engine::Engine&) override { store_.flush(); }
+    explicit Saver(GameHost& host) : host_(host) {}
+    void endFrame(engine::Engine&) override { host_.saveNow(); }
 
 private:
-    engine::ProgressStore& store_;
+    GameHost& host_;
 };
 
 std::filesystem::path findContentRoot() {
@@ -46,7 +46,16 @@ GameHost::GameHost(const HostOptions& options)
     if (!options.memoryStore) store_->load();
     store_->setCoalescing(true);
     engine::setProgress(store_.get());
-    saver_ = std::make_unique<Saver>(*store_);
+    if (options.memoryStore) {
+        settings_ = std::make_unique<engine::SettingsStore>("memory/settings.json",
+                                                            options.memoryFs ? *options.memoryFs : memoryFs_);
+    } else {
+        settings_ = std::make_unique<engine::SettingsStore>(engine::settingsPathBeside(store_->path()));
+        settings_->setSaving(store_->saving());
+        settings_->load();
+    }
+    engine_.provide<engine::SettingsStore>(settings_.get());
+    saver_ = std::make_unique<Saver>(*this);
     engine_.addFrameService(*saver_);
 
     game::registerGameTypes(engine_.registry());
@@ -58,18 +67,28 @@ GameHost::GameHost(const HostOptions& options)
 
     engine::RenderModel& render = services_->render();
     materialErrors_ = engine::loadMaterialFolder(content_.root() / "materials", render.materials(), render.textures());
+    for (engine::ContentError& e : render.sprites().loadFolder(content_.root() / "sprites"))
+        materialErrors_.push_back(std::move(e));
     content_.setAssetCheck([&render](engine::AssetKind kind, const std::string& name) -> std::string {
         if (kind == engine::AssetKind::Material)
             return render.materials().contains(name) ? "" : "material " + name + " is not defined";
+        if (kind == engine::AssetKind::Sprite)
+            return render.sprites().contains(name) ? "" : "sprite " + name + " is not defined";
         return render.textures().contains(name) ? "" : "texture " + name + " is not defined";
     });
 }
 
 GameHost::~GameHost() {
-    store_->flush();
+    saveNow();
+    engine_.provide<engine::SettingsStore>(nullptr);
     engine_.removeFrameService(*saver_);
     engine::setProgress(nullptr);
     services_.reset();  // services leave the engine before it goes
+}
+
+bool GameHost::saveNow() {
+    const bool progress = store_->flush();
+    return settings_->flush() && progress;
 }
 
 bool GameHost::start() {

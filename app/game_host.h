@@ -7,6 +7,7 @@
 
 #include "engine/platform/file_system.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/settings_store.h"
 #include "engine/runtime/engine_services.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
@@ -38,12 +39,16 @@ public:
     /// The overlay's content library, or null when there is none.
     engine::ContentLibrary* overlay() { return overlay_.get(); }
     engine::ProgressStore& store() { return *store_; }
+    /// The player's settings, beside the progress file (also the engine's SettingsStore service).
+    engine::SettingsStore& settings() { return *settings_; }
+    /// Writes the progress and the settings now (the app going to the background); false when either failed.
+    bool saveNow();
     engine::EngineServices& services() { return *services_; }
 
     /// Reads the build list and starts its first scene (an empty scene when there is no content yet), logging the
     /// material files' problems; false (logged) when the build list or that scene could not be read.
     bool start();
-    /// The problems found in the material files (start() logs them).
+    /// The problems found in the material and sprite files (start() logs them).
     const std::vector<engine::ContentError>& materialErrors() const { return materialErrors_; }
 
 private:
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<engine::ContentLibrary> overlay_;
     engine::MemoryFileSystem memoryFs_;
     std::unique_ptr<engine::ProgressStore> store_;
+    std::unique_ptr<engine::SettingsStore> settings_;
     std::unique_ptr<Saver> saver_;
     std::vector<engine::ContentError> materialErrors_;
 };

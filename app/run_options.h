@@ -48,7 +48,9 @@ struct RunOptions {
     int32_t windowHeight = 720;
     bool fullscreen = false;
     bool debugDraw = false;          // collider wireframes over the scene
+    bool mute = false;               // --mute: no sound device
     std::string screenshot;          // --screenshot FILE.png
+    std::vector<std::string> press;  // --press PATH: buttons a screenshot clicks before its frames
     bool profile = false;            // time behaviours' hooks and log the slowest each second
     std::vector<std::string> files;  // scenario files
     std::string describeType;        // describe TYPE

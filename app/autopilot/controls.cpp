@@ -1,6 +1,7 @@
 #include "app/autopilot/controls.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -10,18 +11,18 @@ namespace app::autopilot {
 
 namespace {
 
-int32_t indexIn(const std::vector<engine::SceneObject*>& list, const engine::SceneObject& o) {
+int32_t indexIn(std::span<engine::SceneObject* const> list, const engine::SceneObject& o) {
     const auto it = std::find(list.begin(), list.end(), &o);
     return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
 }
 
 engine::SceneObject* objectAt(const engine::Scene& scene, const std::vector<int32_t>& at) {
-    const std::vector<engine::SceneObject*>* level = &scene.roots();
+    std::span<engine::SceneObject* const> level = scene.roots();
     engine::SceneObject* o = nullptr;
     for (int32_t i : at) {
-        if (i < 0 || static_cast<size_t>(i) >= level->size()) return nullptr;
-        o = (*level)[static_cast<size_t>(i)];
-        level = &o->children();
+        if (i < 0 || static_cast<size_t>(i) >= level.size()) return nullptr;
+        o = level[static_cast<size_t>(i)];
+        level = o->children();
     }
     return o;
 }

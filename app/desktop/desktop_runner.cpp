@@ -5,6 +5,7 @@
 
 #include "app/desktop/event_pump.h"
 #include "app/desktop/frame_pacer.h"
+#include "app/desktop/front_end.h"
 #include "app/desktop/gl_window.h"
 #include "app/desktop/stats_text.h"
 #include "app/desktop/window_keys.h"
@@ -14,6 +15,8 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/text_overlay.h"
+#include "engine/ui/button.h"
+#include "engine/ui/screen.h"
 
 namespace app {
 namespace {
@@ -40,9 +43,12 @@ int runDesktop(const RunOptions& options) {
     GameHost game(hostOptions(options));
     if (int code = startWhereAsked(game, options); code != 0) return code;
 
+    FrontEnd frontEnd(game, graphics, {!options.mute, true});
+    if (!frontEnd.init(error)) return noWindow("cannot draw the interface: " + error);
     EventPump pump;
     WindowKeys keys;
     pump.add(keys);
+    frontEnd.listen(pump);
     // With vsync the display sets the pace, and the cap only catches a driver that claims vsync without it.
     FramePacer pacer(window->vsync() ? window->refreshRate() * 5 / 4 : window->refreshRate());
     engine::log::info("window: {}×{} on {}, {}", options.windowWidth, options.windowHeight, window->driver(),
@@ -65,6 +71,7 @@ int runDesktop(const RunOptions& options) {
             game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
 
         const float dt = pacer.next();
+        frontEnd.beforeFrame(dt, window.get());
         engine.frame(dt);
         stats.add(dt, graphics.stats());
         graphics.developerText().setText(stats.text());
@@ -86,9 +93,22 @@ int runScreenshot(const RunOptions& options) {
     graphics.setDebugDraw(options.debugDraw);
 
     GameHost game(hostOptions(options));
+    FrontEnd frontEnd(game, graphics, {false, false});
+    if (!frontEnd.init(error)) return noWindow("cannot draw the interface: " + error);
     if (int code = startWhereAsked(game, options); code != 0) return code;
     engine::Engine& engine = game.engine();
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::Screen::setSize(width, height);
+    for (const std::string& path : options.press) {
+        // A scene shows its first dialogs in its first frame (a level's objective), so one runs before each press.
+        engine.frame(options.dt);
+        engine::SceneObject* o = engine.activeScene().find(path);
+        engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
+        if (!button || !button->click()) {
+            engine::log::error("screenshot: --press {}: no button there that can be pressed", path);
+            return 2;
+        }
+    }
     const int32_t frames = options.frames;
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) engine.frame(options.dt);
 

@@ -37,6 +37,22 @@ void Audio::setVolume(float volume) {
     volume_ = clamp01(volume);
 }
 
+void Audio::setMusicVolume(float volume) {
+    if (!std::isfinite(volume)) {
+        log::error("audio: music volume is not a number; kept at {}", musicVolume_);
+        return;
+    }
+    musicVolume_ = clamp01(volume);
+}
+
+void Audio::setSoundVolume(float volume) {
+    if (!std::isfinite(volume)) {
+        log::error("audio: sound volume is not a number; kept at {}", soundVolume_);
+        return;
+    }
+    soundVolume_ = clamp01(volume);
+}
+
 void Audio::setOutput(AudioOutput* output) {
     output_ = output;
 }
@@ -95,7 +111,8 @@ int32_t Audio::mix(std::span<float> out) {
     const ListenerPose pose = listener();
     const int32_t rate = sampleRate();
     for (Ref<AudioSource>& r : sources_)
-        if (AudioSource* s = r.get()) s->mixInto(out.data(), count, rate, pose, volume_);
+        if (AudioSource* s = r.get())
+            s->mixInto(out.data(), count, rate, pose, volume_ * (s->music ? musicVolume_ : soundVolume_));
     for (float& v : out) v = std::clamp(v, -1.f, 1.f);
     return frames;
 }

@@ -54,6 +54,12 @@ public:
     /// The master volume, limited to 0..1.
     void setVolume(float volume);
     float volume() const { return volume_; }
+    /// The volume of the sources marked as music, limited to 0..1 (the player's setting).
+    void setMusicVolume(float volume);
+    float musicVolume() const { return musicVolume_; }
+    /// The volume of every other source, limited to 0..1 (the player's setting).
+    void setSoundVolume(float volume);
+    float soundVolume() const { return soundVolume_; }
 
     /// The clips by name.
     AudioLibrary& library() { return library_; }
@@ -111,6 +117,8 @@ private:
     double carry_ = 0.0;       // fraction of an output frame left over from earlier frames
     int32_t pullBudget_ = -1;  // frames the current pull may still mix; -1 outside a pull
     float volume_ = 1.f;
+    float musicVolume_ = 1.f;
+    float soundVolume_ = 1.f;
     bool paused_ = false;
 };
 

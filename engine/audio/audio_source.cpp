@@ -19,6 +19,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& type) {
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("music", &AudioSource::music)
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .method("play", &AudioSource::play)

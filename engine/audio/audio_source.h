@@ -22,6 +22,7 @@ public:
     float spatialBlend = 0.f;   // 0 plain, 1 fully placed in the world: faded by distance and panned
     bool playOnAwake = true;    // plays the clip each time the source becomes active
     bool mute = false;          // silent, but keeps moving on
+    bool music = false;         // follows the music volume rather than the sound volume
     float minDistance = 1.f;    // full volume inside this distance
     float maxDistance = 500.f;  // the fade stops here
 

@@ -17,6 +17,11 @@ uint32_t GpuTextureCache::get(const TextureLibrary* library, const TextureAsset&
             log::error("drawing: texture {} is not defined; drawn without it", name.name);
         return 0;
     }
+    return get(texture);
+}
+
+uint32_t GpuTextureCache::get(const std::shared_ptr<const Texture>& texture, bool repeat) {
+    if (!texture) return 0;
     auto it = entries_.find(texture.get());
     if (it != entries_.end() && !it->second.source.owner_before(texture) && !texture.owner_before(it->second.source))
         return it->second.id;
@@ -32,8 +37,9 @@ uint32_t GpuTextureCache::get(const TextureLibrary* library, const TextureAsset&
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return e.id;
 }
 

@@ -20,6 +20,8 @@ public:
 
     /// The GL texture for NAME from LIBRARY (uploaded now when new), or 0 when there is no such texture.
     uint32_t get(const TextureLibrary* library, const TextureAsset& name);
+    /// The GL texture of TEXTURE (uploaded now when new or changed); REPEAT tiles it, else its edges stretch.
+    uint32_t get(const std::shared_ptr<const Texture>& texture, bool repeat = true);
     /// Frees the copies of textures that no longer exist.
     void sweep();
 

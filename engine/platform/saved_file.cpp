@@ -62,6 +62,21 @@ std::string writeTemporary(FileSystem& fs, const std::string& path, const std::s
     return {};
 }
 
+bool replaceSavedFile(FileSystem& fs, const std::string& path, const std::string& data, std::string& why) {
+    const std::string tmp = writeTemporary(fs, path, data, why);
+    if (tmp.empty()) return false;
+    if (!fs.rename(tmp, path)) {
+        why = fs.lastError();
+        fs.remove(tmp);
+        return false;
+    }
+    if (!fs.syncDir(parentDirectory(path))) {
+        why = "syncing the directory failed (" + fs.lastError() + ")";
+        return false;
+    }
+    return true;
+}
+
 bool isTemporaryOf(const std::string& path, const std::string& name) {
     return name.rfind(baseName(path) + ".tmp", 0) == 0;
 }

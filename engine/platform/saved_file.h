@@ -25,6 +25,10 @@ SavedRead readSavedJson(FileSystem& fs, const std::string& path, std::string_vie
 /// left behind.
 std::string writeTemporary(FileSystem& fs, const std::string& path, const std::string& data, std::string& why);
 
+/// Replaces PATH by DATA in one step that a crash cannot split: a temporary file made durable, renamed over PATH, the
+/// directory synced. False with WHY, leaving PATH as it was.
+bool replaceSavedFile(FileSystem& fs, const std::string& path, const std::string& data, std::string& why);
+
 /// True when NAME (a name in PATH's directory) is a temporary file of PATH.
 bool isTemporaryOf(const std::string& path, const std::string& name);
 

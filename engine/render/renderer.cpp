@@ -25,7 +25,10 @@ MaterialPtr Renderer::resolveSlot(size_t slot, bool& fallback) {
         return m;
     }
     fallback = true;
-    return library->resolve(asset, who() + ": materials[" + std::to_string(slot) + "]");
+    // The scene's name too: the same path may stand in several scenes.
+    const std::string& scene = object().scene().name();
+    return library->resolve(asset,
+                            (scene.empty() ? "" : scene + ": ") + who() + ": materials[" + std::to_string(slot) + "]");
 }
 
 // Slots follow the "materials" field: a slot is looked up again when its name changed, and a stand-in

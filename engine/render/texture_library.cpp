@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/math/noise.h"
+#include "engine/render/recipe_reader.h"
 #include "engine/scene/content_library.h"
 #include "engine/scene/engine.h"
 
@@ -85,28 +86,6 @@ std::shared_ptr<const Texture> TextureLibrary::find(std::string_view name) const
 }
 
 namespace {
-
-// One recipe's reader: the texture's fields with their errors at "where.key".
-struct RecipeReader {
-    const Json& def;
-    ReadContext& ctx;
-    std::string at;
-
-    template <typename T>
-    bool read(const char* key, T& out, bool required) {
-        if (!def.contains(key)) {
-            if (required) {
-                ctx.where = at;
-                ctx.fail(std::string("missing ") + key);
-            }
-            return false;
-        }
-        ctx.where = at + "." + key;
-        const bool ok = fieldFromJson(fieldOps<T>(), &out, def[key], ctx);
-        ctx.where = at;
-        return ok;
-    }
-};
 
 constexpr int32_t kMaxTextureSize = 1024;
 

@@ -598,9 +598,13 @@ void ContentLibrary::checkAssets(const std::string& file, const SceneObject& obj
         for (const FieldInfo& f : type->fields) {
             names.clear();
             AssetKind kind = AssetKind::Material;
-            if (!namesOf<AssetKind::Material>(f, f.access(self), names)) {
+            if (namesOf<AssetKind::Material>(f, f.access(self), names)) {
+            } else if (namesOf<AssetKind::Texture>(f, f.access(self), names)) {
                 kind = AssetKind::Texture;
-                if (!namesOf<AssetKind::Texture>(f, f.access(self), names)) continue;
+            } else if (namesOf<AssetKind::Sprite>(f, f.access(self), names)) {
+                kind = AssetKind::Sprite;
+            } else {
+                continue;
             }
             for (auto& [field, name] : names) {
                 std::string problem = name.empty() ? std::string("no name given") : assetCheck_(kind, name);

@@ -323,7 +323,12 @@ void AdNetwork::advance(float dt) {
     }
     if (show_.active) {
         show_.left -= dt;
-        if (show_.left <= kTimeEpsilon) endShow(show_.end);
+        if (show_.left <= kTimeEpsilon) {
+            if (viewerCloses_)
+                show_.left = 0.f;  // held until the viewer closes it
+            else
+                endShow(show_.end);
+        }
     }
 }
 

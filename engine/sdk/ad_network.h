@@ -90,6 +90,15 @@ public:
     float remainingSeconds() const;
     /// The viewer closes the ad: it ends now as it would have ended by itself (finished, or skipped under Skip).
     void closeNow();
+    /// On (the desktop): an ad that has played its time stays up until the viewer closes it, and its callbacks
+    /// come then. Off (headless runs, tests): it ends by itself.
+    void setViewerCloses(bool on) { viewerCloses_ = on; }
+    /// True when ads wait for the viewer.
+    bool viewerCloses() const { return viewerCloses_; }
+    /// True when the playing ad ends watched to the end (false when the policy skips it).
+    bool showCompletes() const { return show_.active && show_.end == ShowEnd::Completed; }
+    /// True while the playing ad has run its time and waits to be closed.
+    bool waitingToClose() const { return show_.active && show_.left <= 0.f; }
     /// The viewer skips the ad: it ends now, skipped.
     void skipNow();
     /// The banner's state.
@@ -182,6 +191,7 @@ private:
     std::string name_;
     AdNetworkSettings settings_;
     AdPolicy policy_ = AdPolicy::Ready;
+    bool viewerCloses_ = false;
     bool initialized_ = false;
     bool testMode_ = false;
     std::vector<Slot> slots_;

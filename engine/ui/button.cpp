@@ -5,6 +5,7 @@ namespace engine {
 void Button::describe(TypeBuilder<Button>& type) {
     type.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("shortcut", &Button::shortcut)
         .method("click", &Button::click);
 }
 

@@ -1,5 +1,7 @@
-// A button: when clicked (by the desktop's pointer or a scenario's press) it calls its bindings.
+// A button: when clicked (by the desktop's pointer, a key or a scenario's press) it calls its bindings.
 #pragma once
+#include <string>
+
 #include "engine/scene/behaviour.h"
 #include "engine/ui/ui_call.h"
 
@@ -10,6 +12,7 @@ public:
     // Scene data
     bool interactable = true;
     std::vector<UiCall> onClick;
+    std::string shortcut;  // a key ("Escape", "Return") that clicks it while it is the topmost one reachable
 
     /// Calls the click bindings; does nothing when not interactable or not active and enabled. True when it clicked.
     bool click();

@@ -10,6 +10,7 @@ class Graphic : public Behaviour {
 public:
     // Scene data
     Color color = Color::white();
+    bool raycastTarget = true;  // takes the pointer (blocking what lies below); text never does
 
     /// Moves the drawn alpha linearly from its current value to ALPHA (limited to 0..1) over DURATION seconds of
     /// unscaled time when IGNORETIMESCALE, else of scaled time; a DURATION of 0 or less sets it at once.

@@ -10,6 +10,7 @@ namespace engine {
 void Image::describe(TypeBuilder<Image>& type) {
     type.field("sprite", &Image::sprite)
         .field<Color>("color", &Image::color)
+        .field<bool>("raycastTarget", &Image::raycastTarget)
         .field("imageType", &Image::imageType)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)

@@ -2,7 +2,9 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/notice.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/show_hide.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_call.h"
@@ -21,6 +23,14 @@ void registerUiTypes(Registry& registry) {
         .value("LowerLeft", TextAlignment::LowerLeft)
         .value("LowerCenter", TextAlignment::LowerCenter)
         .value("LowerRight", TextAlignment::LowerRight);
+    registry.enumeration<FontStyle>("FontStyle")
+        .value("Normal", FontStyle::Normal)
+        .value("Bold", FontStyle::Bold)
+        .value("Italic", FontStyle::Italic)
+        .value("BoldAndItalic", FontStyle::BoldAndItalic);
+    registry.enumeration<HorizontalWrap>("HorizontalWrap")
+        .value("Wrap", HorizontalWrap::Wrap)
+        .value("Overflow", HorizontalWrap::Overflow);
     registry.enumeration<ImageType>("ImageType")
         .value("Simple", ImageType::Simple)
         .value("Sliced", ImageType::Sliced)
@@ -32,6 +42,11 @@ void registerUiTypes(Registry& registry) {
         .value("Radial90", FillMethod::Radial90)
         .value("Radial180", FillMethod::Radial180)
         .value("Radial360", FillMethod::Radial360);
+    registry.enumeration<SliderDirection>("SliderDirection")
+        .value("LeftToRight", SliderDirection::LeftToRight)
+        .value("RightToLeft", SliderDirection::RightToLeft)
+        .value("BottomToTop", SliderDirection::BottomToTop)
+        .value("TopToBottom", SliderDirection::TopToBottom);
     registry.enumeration<UiArgument>("UiArgument")
         .value("None", UiArgument::None)
         .value("Bool", UiArgument::Bool)
@@ -46,6 +61,8 @@ void registerUiTypes(Registry& registry) {
     registry.add<RawImage>("RawImage");
     registry.add<Slider>("Slider");
     registry.add<Button>("Button");
+    registry.add<Notice>("Notice");
+    registry.add<ShowHide>("ShowHide");
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -15,6 +16,9 @@ void Slider::describe(TypeBuilder<Slider>& type) {
         .field("value", &Slider::value_)
         .field("interactable", &Slider::interactable)
         .field("onValueChanged", &Slider::onValueChanged)
+        .field("fillRect", &Slider::fillRect)
+        .field("handleRect", &Slider::handleRect)
+        .field("direction", &Slider::direction)
         .method("setValue", &Slider::setValue);
 }
 
@@ -36,6 +40,7 @@ float Slider::normalizedValue() const {
 
 void Slider::change(float next, float before, bool notify) {
     value_ = next;
+    updateVisuals();
     if (!notify || next == before) return;
     // A binding that sets this slider again must not call itself without end: that change is kept, not re-announced.
     if (notifying_) return;
@@ -88,6 +93,35 @@ void Slider::setWholeNumbers(bool on) {
 
 void Slider::onCreate() {
     value_ = value();
+    updateVisuals();
+}
+
+void Slider::updateVisuals() {
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    const int axis = vertical() ? 1 : 0;
+    const float t = normalizedValue();
+    auto along = [axis](Vec2& v, float value) { (axis == 0 ? v.x : v.y) = value; };
+    if (SceneObject* fill = fillRect.get()) {
+        if (auto* r = fill->getComponent<UiRect>()) {
+            along(r->anchorMin, reversed ? 1.f - t : 0.f);
+            along(r->anchorMax, reversed ? 1.f : t);
+        }
+    }
+    if (SceneObject* handle = handleRect.get()) {
+        if (auto* r = handle->getComponent<UiRect>()) {
+            along(r->anchorMin, reversed ? 1.f - t : t);
+            along(r->anchorMax, reversed ? 1.f - t : t);
+        }
+    }
+}
+
+float Slider::valueAt(Vec2 p, Rect area) const {
+    const bool v = vertical();
+    const float length = v ? area.height : area.width;
+    if (length <= 0.f) return value();
+    float t = clamp01(v ? (p.y - area.y) / length : (p.x - area.x) / length);
+    if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1.f - t;
+    return minValue_ + t * (maxValue_ - minValue_);
 }
 
 }  // namespace engine

@@ -16,11 +16,14 @@ Rect UiRect::parentRect() const {
     // Layout does not depend on activity: an inactive panel's children still have a place.
     for (const SceneObject* p = object().parent(); p; p = p->parent())
         if (const UiRect* r = p->getComponent<UiRect>()) return r->rect();
-    return Screen::rect();
+    return Screen::layoutRect();
 }
 
 Rect UiRect::rect() const {
-    const Rect parent = parentRect();
+    return rectIn(parentRect());
+}
+
+Rect UiRect::rectIn(Rect parent) const {
     const Vec2 lo = parent.min() + scale(anchorMin, parent.size());
     const Vec2 hi = parent.min() + scale(anchorMax, parent.size());
     const Vec2 size = (hi - lo) + sizeDelta;

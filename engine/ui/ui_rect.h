@@ -15,8 +15,10 @@ public:
     Vec2 anchoredPosition{0.f, 0.f};  // the pivot's offset from its place between the anchors
     Vec2 sizeDelta{100.f, 100.f};     // the size beyond the anchors' span (the size itself when they meet)
 
-    /// This rectangle in screen pixels.
+    /// This rectangle in layout units (pixels unless the screen has a reference size).
     Rect rect() const;
+    /// This rectangle placed in PARENT (what rect() does with parentRect()).
+    Rect rectIn(Rect parent) const;
     /// The rectangle this one is laid out in: the nearest UiRect above it, else the screen.
     Rect parentRect() const;
     /// True when the screen point P lies inside the rectangle.

@@ -6,6 +6,7 @@
 #include "game/frontend/MainMenus.h"
 #include "game/frontend/OnOFfObject.h"
 #include "game/frontend/PrivacyPolicy.h"
+#include "game/frontend/SettingsMenu.h"
 #include "game/frontend/SkipCutscene.h"
 #include "game/frontend/Sound.h"
 #include "game/frontend/soundplay.h"
@@ -32,6 +33,7 @@ void registerFrontendTypes(engine::Registry& registry) {
     registry.add<InventorySystem>("InventorySystem");
     registry.add<AnimatedDailog>("AnimatedDailog");
     registry.add<SkipCutscene>("SkipCutscene");
+    registry.add<SettingsMenu>("SettingsMenu");
 }
 
 }  // namespace game

@@ -146,6 +146,13 @@ TEST_F(ChapterBuilderTest, ATableThatWouldMakeALevelUnwinnableIsRefusedWithThePl
     EXPECT_TRUE(mentions(build(), "chapter.json: levels: a chapter has exactly 11 levels"));
 }
 
+TEST_F(ChapterBuilderTest, AValueOfTheWrongKindIsAnErrorOfItsTableNotACrash) {
+    write("prefabs/loop.json",
+          R"({"name": "loop", "components": [{"type": "SplinePath", "points": [[0, 0, "x"], [1, 0, 0]]}]})");
+    table(kPlain);
+    EXPECT_TRUE(mentions(build(), "chapter.json: table: a value has the wrong kind"));
+}
+
 TEST_F(ChapterBuilderTest, AGeneratedFileThatNoLongerMatchesItsTableIsStale) {
     table(kPlain);
     std::vector<app::GeneratedFile> files;

@@ -3,9 +3,11 @@
 //
 // An input is a scene file, optionally followed by prefab files, each after a line "=== NAME" (prefabs/NAME.json),
 // so that the fuzzer can build prefabs that contain or refer to each other. The shipped prefabs are there too.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,16 +33,19 @@ const fs::path kShipped = fs::path(FP_SOURCE_CONTENT_DIR) / "prefabs";
 const fs::path& contentRoot() {
     static const fs::path root = [] {
         fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        // libFuzzer ends without running exit handlers: clear away the folders of runs that are over instead.
+        std::error_code ec;
+        for (auto& entry : fs::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("fp-fuzz-scene-", 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + 14, nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+        }
         fs::path dir = base / ("fp-fuzz-scene-" + std::to_string(::getpid()));
         fs::create_directories(dir / "prefabs");
-        std::error_code ec;
         for (auto& entry : fs::directory_iterator(kShipped, ec))
             fs::copy_file(entry.path(), dir / "prefabs" / entry.path().filename(), fs::copy_options::overwrite_existing,
                           ec);
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(contentRoot(), ignored);
-        });
         return dir;
     }();
     return root;

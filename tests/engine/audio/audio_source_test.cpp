@@ -178,7 +178,7 @@ TEST_F(AudioSourceTest, IsRegisteredForSceneDataAndCallsByName) {
     std::vector<std::string> fields;
     for (const FieldInfo& f : type->fields) fields.push_back(f.name);
     EXPECT_EQ(fields, (std::vector<std::string>{"clip", "volume", "pitch", "loop", "spatialBlend", "playOnAwake",
-                                                "mute", "minDistance", "maxDistance"}));
+                                                "mute", "music", "minDistance", "maxDistance"}));
     ReadContext ctx;
     const FieldInfo* clipField = type->field("clip");
     ASSERT_TRUE(fieldFromJson(*clipField->ops, clipField->access(type->self(&source)), Json("half"), ctx));

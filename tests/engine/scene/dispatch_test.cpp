@@ -104,14 +104,16 @@ TEST(Dispatch, HooksRunForLiveBehavioursOnlyWhileOthersComeAndGoMidPass) {
         late = &scene.createObject("Late").addComponent<Counting>();
     };
     row[1]->onEach = [&](Counting&) { row[2]->setEnabled(false); };
-    int removedRan = 0;
-    row[3]->onEach = [&](Counting& self) { removedRan = self.frames; };
-    engine::Ref<Counting> gone(row[3]);
+    // B3 is freed at the end of this frame; B5, later in the pass, notes what it counted.
+    int removedFrames = -1;
+    row[5]->onEach = [&](Counting&) { removedFrames = row[3]->frames; };
+    const engine::Ref<Counting> gone(row[3]);
     engine.frame(0.1f);
+    row[5]->onEach = {};
+    EXPECT_FALSE(gone) << "removed at the end of the frame";
     EXPECT_EQ(row[0]->frames, 2);
     EXPECT_EQ(row[2]->frames, 1) << "turned off before its turn in the pass";
-    EXPECT_EQ(removedRan, 2) << "a removal waits for the end of the frame";
-    EXPECT_FALSE(gone);
+    EXPECT_EQ(removedFrames, 2) << "a removal waits for the end of the frame";
     EXPECT_EQ(late->frames, 0) << "an addition waits for the next pass";
     engine.frame(0.1f);
     EXPECT_EQ(row[4]->frames, 3);
