@@ -89,18 +89,11 @@ void PlainVirtualCalls(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Arguments: objects, types.
-BENCHMARK(EngineFrame)
-    ->ArgNames({"objects", "types"})
-    ->Args({500, 1})
-    ->Args({5000, 1})
-    ->Args({500, 4})
-    ->Args({5000, 4});
-BENCHMARK(PlainVirtualCalls)
-    ->ArgNames({"objects", "types"})
-    ->Args({500, 1})
-    ->Args({5000, 1})
-    ->Args({500, 4})
-    ->Args({5000, 4});
+// Both sides take the same cases: objects, types.
+void cases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"objects", "types"})->Args({500, 1})->Args({5000, 1})->Args({500, 4})->Args({5000, 4});
+}
+BENCHMARK(EngineFrame)->Apply(cases);
+BENCHMARK(PlainVirtualCalls)->Apply(cases);
 
 }  // namespace

@@ -13,8 +13,9 @@ void setShownAt(const std::vector<engine::Ref<engine::SceneObject>>& list, int64
     if (engine::SceneObject* o = liveAt(list, index, owner)) o->setActive(on);
 }
 
-void setLabel(const engine::Ref<engine::Text>& label, std::string text, const engine::Behaviour& owner) {
-    if (engine::Text* t = live(label, owner)) t->setText(std::move(text));
+// Into the label's own string, which keeps its room: a label that keeps changing stops allocating.
+void setLabel(const engine::Ref<engine::Text>& label, std::string_view text, const engine::Behaviour& owner) {
+    if (engine::Text* t = live(label, owner)) t->text.assign(text);
 }
 
 bool filled(const std::string& id, const engine::Behaviour& owner) {

@@ -25,7 +25,7 @@ void setShown(const engine::Ref<engine::SceneObject>& object, bool on, const eng
 void setShownAt(const std::vector<engine::Ref<engine::SceneObject>>& list, int64_t index, bool on,
                 const engine::Behaviour& owner);
 /// Lets the label in OWNER's field LABEL show TEXT; an empty handle is logged and skipped.
-void setLabel(const engine::Ref<engine::Text>& label, std::string text, const engine::Behaviour& owner);
+void setLabel(const engine::Ref<engine::Text>& label, std::string_view text, const engine::Behaviour& owner);
 /// False (logged once) when OWNER's text field ID is empty: an account or placement id the scene must set.
 bool filled(const std::string& id, const engine::Behaviour& owner);
 

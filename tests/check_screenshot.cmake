@@ -1,9 +1,8 @@
 # Takes a screenshot of one scene through the game binary and fails unless the picture is more than one colour.
 # -DGAME=… -DCHECK=… -DSCENE=… -DOUT=… (its folder keeps the run's progress file, one folder per scene)
 # Under the sanitizers, Mesa's shader compiler mixes new and free and leaves blocks at exit: not ours to report.
-if(DEFINED ENV{ASAN_OPTIONS})
-  set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:alloc_dealloc_mismatch=0:detect_leaks=0")
-endif()
+# Set whether or not the caller gave options, so a plain ctest over the sanitize build agrees with ./test.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:alloc_dealloc_mismatch=0:detect_leaks=0")
 get_filename_component(dir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${dir})
 execute_process(COMMAND ${GAME} --log warn --save ${OUT}.progress.json --screenshot ${OUT} --scene ${SCENE}

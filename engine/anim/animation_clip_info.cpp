@@ -41,7 +41,7 @@ void AnimationClipInfo::describe(TypeBuilder<AnimationClipInfo>& type) {
 }
 
 void collectAnimationEvents(const std::vector<AnimationEventInfo>& events, double from, double to, double length,
-                            bool loop, std::vector<PendingAnimationEvent>& out) {
+                            bool loop, pool::Vector<PendingAnimationEvent>& out) {
     if (events.empty() || from == to || !std::isfinite(from) || !std::isfinite(to)) return;
     const bool forward = to > from;
     const double lo = std::min(from, to), hi = std::max(from, to);
@@ -67,12 +67,14 @@ void collectAnimationEvents(const std::vector<AnimationEventInfo>& events, doubl
             if (crossed(t)) hits[count++] = {t, i};
         }
     }
-    std::stable_sort(hits, hits + count,
-                     [forward](const Hit& a, const Hit& b) { return forward ? a.at < b.at : a.at > b.at; });
+    // In playback order, ties in list order; by insertion, since a stable sort would take a buffer from the heap.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && (forward ? hits[j].at < hits[j - 1].at : hits[j].at > hits[j - 1].at); --j)
+            std::swap(hits[j], hits[j - 1]);
     for (int h = 0; h < count; ++h) out.push_back({events[hits[h].index].method, events[hits[h].index].value()});
 }
 
-void sendAnimationEvents(SceneObject& object, std::vector<PendingAnimationEvent>& events) {
+void sendAnimationEvents(SceneObject& object, pool::Vector<PendingAnimationEvent>& events) {
     for (PendingAnimationEvent& e : events) object.sendMessage(e.method, e.value, Receiver::Required);
     events.clear();
 }

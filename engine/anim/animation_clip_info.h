@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/scene/registry.h"
 #include "engine/scene/value.h"
 
@@ -51,8 +52,8 @@ struct PendingAnimationEvent {
 /// (forward: FROM < t ≤ TO; backward: TO ≤ t < FROM). Times are unwrapped: with LOOP every repeat of LENGTH
 /// counts, at most a bounded number per call; without it only event times within 0..LENGTH count.
 void collectAnimationEvents(const std::vector<AnimationEventInfo>& events, double from, double to, double length,
-                            bool loop, std::vector<PendingAnimationEvent>& out);
+                            bool loop, pool::Vector<PendingAnimationEvent>& out);
 /// Sends each of EVENTS to OBJECT as a message that needs a receiver, then empties EVENTS.
-void sendAnimationEvents(SceneObject& object, std::vector<PendingAnimationEvent>& events);
+void sendAnimationEvents(SceneObject& object, pool::Vector<PendingAnimationEvent>& events);
 
 }  // namespace engine

@@ -109,7 +109,7 @@ private:
 
     mutable std::vector<Slot> values_;  // parallel to declaredParameters; grows with it when read
     mutable std::vector<std::string> warned_;
-    std::vector<PendingAnimationEvent> pending_;
+    pool::Vector<PendingAnimationEvent> pending_;
     int current_ = -1;
     double stateTime_ = 0.0;
     bool heldByTrigger_ = false;  // the current state was entered by a trigger and plays to its end

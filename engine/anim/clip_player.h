@@ -94,8 +94,8 @@ private:
     bool firstReport(std::string_view key) const;
 
     // Playback is a function of the clock, brought up to date when read: hence mutable.
-    mutable std::vector<ClipState> states_;
-    mutable std::vector<PendingAnimationEvent> pending_, sending_;
+    mutable pool::Vector<ClipState> states_;
+    mutable pool::Vector<PendingAnimationEvent> pending_, sending_;
     mutable std::vector<std::string> warned_;
 };
 

@@ -28,22 +28,52 @@ Vec3 catmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float u, float alpha) {
 
 }  // namespace
 
+// While no transform up to the points was written and the lists are the ones built from, the table stands.
+bool SplinePath::unchanged() const {
+    if (!built_) return false;
+    const Transform& t = transform();
+    if (!points.empty())
+        return builtFromPoints_ && t.worldStamp() == builtStamp_ &&
+               std::equal(points.begin(), points.end(), builtPoints_.begin(), builtPoints_.end());
+    if (builtFromPoints_) return false;
+    uint64_t stamp = 0;
+    size_t i = 0;
+    for (const SceneObject* c : object().children()) {
+        if (c->removing()) continue;
+        if (i >= builtChildren_.size() || builtChildren_[i] != c) return false;
+        stamp = std::max(stamp, c->transform().worldStamp());
+        ++i;
+    }
+    return i == builtChildren_.size() && stamp == builtStamp_;
+}
+
 bool SplinePath::refresh() {
+    const int32_t samples = std::clamp(samplesPerSegment, 1, 1024);
+    if (unchanged() && samples == samples_ && closed == builtClosed_ && centripetal == builtCentripetal_) return true;
     scratch_.clear();
     const Transform& t = transform();
+    builtChildren_.clear();
+    builtFromPoints_ = !points.empty();
+    builtStamp_ = 0;
     if (!points.empty()) {
         for (const Vec3& p : points) scratch_.push_back(t.transformPoint(p));
+        builtPoints_.assign(points.begin(), points.end());
+        builtStamp_ = t.worldStamp();
     } else {
-        for (const SceneObject* c : object().children())
-            if (!c->removing()) scratch_.push_back(c->transform().position());
+        for (const SceneObject* c : object().children()) {
+            if (c->removing()) continue;
+            scratch_.push_back(c->transform().position());
+            builtChildren_.push_back(c);
+            builtStamp_ = std::max(builtStamp_, c->transform().worldStamp());
+        }
     }
     if (scratch_.empty()) {
         if (!reportedEmpty_) log::error("{}: SplinePath: points is empty and there are no children", object().path());
         reportedEmpty_ = true;
+        built_ = false;
         return false;
     }
     reportedEmpty_ = false;
-    const int32_t samples = std::clamp(samplesPerSegment, 1, 1024);
     if (built_ && scratch_ == world_ && samples == samples_ && closed == builtClosed_ &&
         centripetal == builtCentripetal_)
         return true;

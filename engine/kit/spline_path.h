@@ -41,14 +41,20 @@ public:
 
 private:
     bool refresh();
+    bool unchanged() const;
     Vec3 evaluate(float param) const;  // param: segment index + fraction
     float paramAtDistance(float distance);
     Vec3 tangentAtParam(float param) const;
     float maxParam() const { return static_cast<float>(segments_); }
 
-    std::vector<Vec3> world_;    // control points in world space, as last built
-    std::vector<Vec3> scratch_;  // this query's control points, compared against world_
-    std::vector<float> arc_;     // arc length at each table sample
+    pool::Vector<Vec3> world_;    // control points in world space, as last built
+    pool::Vector<Vec3> scratch_;  // this query's control points, compared against world_
+    pool::Vector<float> arc_;     // arc length at each table sample
+    // What the table was built from, to tell cheaply that nothing moved.
+    pool::Vector<Vec3> builtPoints_;
+    pool::Vector<const SceneObject*> builtChildren_;
+    uint64_t builtStamp_ = 0;
+    bool builtFromPoints_ = false;
     size_t segments_ = 0;
     int32_t samples_ = 0;
     bool builtClosed_ = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 #include "engine/physics/character_mover.h"
@@ -49,6 +50,10 @@ struct MeshData {
 /// One Bullet body: either a Rigidbody's compound of its solid colliders, or one collider alone
 /// (a static collider, a trigger moving with a Rigidbody, a plane, a mover).
 struct Body {
+    // Bodies come and go with the objects that carry colliders: their memory is recycled.
+    static void* operator new(size_t size) { return pool::allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { pool::release(p, size); }
+
     Rigidbody* rigidbody = nullptr;  // compound: its Rigidbody; alone: the Rigidbody it moves with, if any
     Collider* single = nullptr;      // alone: its collider; null for a compound
     BodyKind kind = BodyKind::Static;
@@ -59,19 +64,19 @@ struct Body {
     size_t index = 0;   // position in the world's body list
 
     // Compound: the colliders assigned, and for each the description and pose built.
-    std::vector<Collider*> members;
-    std::vector<ShapeDesc> memberDescs;
-    std::vector<int> memberChild;          // child index in the compound, or −1 when its shape failed
-    std::vector<Collider*> childCollider;  // compound child index → collider
-    std::vector<btTransform> childPose;
+    pool::Vector<Collider*> members;
+    pool::Vector<ShapeDesc> memberDescs;
+    pool::Vector<int> memberChild;          // child index in the compound, or −1 when its shape failed
+    pool::Vector<Collider*> childCollider;  // compound child index → collider
+    pool::Vector<btTransform> childPose;
     ShapeDesc singleDesc;  // alone: the description built
 
     // The Rigidbody settings applied.
     float mass = 1.f, drag = -1.f, angularDrag = -1.f, dampingStep = 0.f;
     bool useGravity = true, freezeRotation = false;
 
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // every shape made, children first
-    std::vector<std::unique_ptr<MeshData>> meshes;
+    pool::Vector<std::unique_ptr<btCollisionShape>> shapes;  // every shape made, children first
+    pool::Vector<std::unique_ptr<MeshData>> meshes;
     btCollisionShape* shape = nullptr;    // the body's own (the last of `shapes`)
     std::unique_ptr<btRigidBody> object;  // null when no shape could be built
 
@@ -79,9 +84,9 @@ struct Body {
     Quat pushedRotation;
     uint64_t poseStamp = 0;  // the transforms' stamp at that time: while it stays, nothing moved the body
     Vec3 pushedCentre;       // alone: the collider's centre then; compound: see memberCentre
-    std::vector<Vec3> memberCentre;
+    pool::Vector<Vec3> memberCentre;
     Vec3 singleScale;  // the world scale the shapes were last described with (alone, and each member)
-    std::vector<Vec3> memberScale;
+    pool::Vector<Vec3> memberScale;
     btVector3 stepVelocity{0, 0, 0};  // linear velocity just before the last step
     bool activeBeforeStep = false;
     // Built, re-added, moved or awake since the pairs were last collected: Bullet may have changed its contacts.
@@ -145,8 +150,9 @@ struct WorldImpl {
     std::vector<Rigidbody*> rigidbodies;
     std::vector<std::unique_ptr<Body>> bodies;
     bool structureDirty = false;  // assignments of colliders to bodies must be worked out again
-    bool refilterAll = false;     // the layer matrix changed: every pair must be filtered again
-    bool changed = false;         // something for a query's sync to do: set with the two flags above or a rebuild
+    std::vector<pool::Vector<Collider*>> assignmentScratch;  // Rigidbody → its solid colliders, while assigning
+    bool refilterAll = false;  // the layer matrix changed: every pair must be filtered again
+    bool changed = false;      // something for a query's sync to do: set with the two flags above or a rebuild
 
     std::vector<TouchingPair> previousPairs, currentPairs;
     std::vector<PendingEvent> events;

@@ -1,11 +1,48 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
+namespace {
+
+// Bullet makes and drops bodies, shapes, pairs and solver rows all through play: its memory comes from the
+// engine's block pool. Bullet gives no size back when it frees, so the two words just before each block it is
+// handed say where the pool's block began and how big it is.
+constexpr size_t kHeader = 2 * sizeof(void*);
+
+void* bulletAllocateAligned(size_t size, int alignment) {
+    // The pool's blocks are 16-byte aligned already; only a wider alignment needs room to move.
+    const size_t align = alignment > 16 ? static_cast<size_t>(alignment) : 16;
+    const size_t total = size + kHeader + (align > 16 ? align - 1 : 0);
+    auto* block = static_cast<unsigned char*>(pool::allocate(total));
+    const auto at = reinterpret_cast<uintptr_t>(block + kHeader);
+    auto* user = reinterpret_cast<unsigned char*>((at + align - 1) & ~(align - 1));
+    reinterpret_cast<unsigned char**>(user)[-2] = block;
+    reinterpret_cast<size_t*>(user)[-1] = total;
+    return user;
+}
+void* bulletAllocate(size_t size) {
+    return bulletAllocateAligned(size, 16);
+}
+void bulletRelease(void* p) {
+    if (!p) return;
+    auto* user = static_cast<unsigned char*>(p);
+    pool::release(reinterpret_cast<unsigned char**>(user)[-2], reinterpret_cast<size_t*>(user)[-1]);
+}
+
+// Before anything makes a Bullet object: what one allocator took, the other must give back.
+const bool bulletUsesThePool = [] {
+    btAlignedAllocSetCustom(&bulletAllocate, &bulletRelease);
+    btAlignedAllocSetCustomAligned(&bulletAllocateAligned, &bulletRelease);
+    return true;
+}();
+
+}  // namespace
 
 void RaycastHit::describe(TypeBuilder<RaycastHit>& type) {
     type.field("point", &RaycastHit::point)
@@ -105,6 +142,11 @@ void PhysicsWorld::physicsEvents(Engine&) {
 namespace detail {
 
 WorldImpl::WorldImpl(Engine& e, PhysicsWorld& o) : engine(e), owner(o) {
+    // Room for a busy scene's pairs and events up front, so play does not keep growing them.
+    constexpr size_t kPairRoom = 256;
+    previousPairs.reserve(kPairRoom);
+    currentPairs.reserve(kPairRoom);
+    events.reserve(kPairRoom);
     layerMatrix.fill(kAllLayers);
     world.setGravity(toBt(gravity));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

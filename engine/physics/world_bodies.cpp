@@ -97,7 +97,10 @@ void WorldImpl::syncStructure() {
             rb->body_->rigidbody = rb;
         }
     }
-    std::vector<std::vector<Collider*>> next(rigidbodies.size());
+    // The scratch lists keep their storage from one rebuild to the next.
+    std::vector<pool::Vector<Collider*>>& next = assignmentScratch;
+    if (next.size() < rigidbodies.size()) next.resize(rigidbodies.size());
+    for (size_t i = 0; i < rigidbodies.size(); ++i) next[i].clear();
     for (Collider* c : colliders) {
         Rigidbody* rb = c->role() == Collider::Role::Part ? ownerOf(*c) : nullptr;
         if (c->role() == Collider::Role::Plane && !c->reportedPlaneOwner_ && ownerOf(*c)) {
@@ -131,7 +134,7 @@ void WorldImpl::syncStructure() {
     for (Rigidbody* rb : rigidbodies) {
         Body& b = *rb->body_;
         if (b.members != next[rb->worldIndex_]) {
-            b.members = std::move(next[rb->worldIndex_]);
+            b.members = next[rb->worldIndex_];
             b.dirty = true;
         }
     }

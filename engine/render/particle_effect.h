@@ -77,7 +77,7 @@ private:
     bool reserve();
     void spawn(int32_t count);
 
-    std::vector<Particle> particles_;  // sized once to maxParticles; the first alive_ are live
+    pool::Vector<Particle> particles_;  // sized once to maxParticles; the first alive_ are live
     size_t alive_ = 0;
     bool emitting_ = false;
     float cycleTime_ = 0.f;

@@ -192,16 +192,20 @@ void Behaviour::stopRoutine(RoutineId id) {
 }
 
 void Behaviour::stopRoutine(std::string_view method) {
-    std::vector<RoutineId> ids;
-    for (auto& r : routines_)
-        if (r.method == method) ids.push_back(r.id);
-    for (RoutineId id : ids) stopRoutine(id);
+    stopRoutines(&method);
 }
 
 void Behaviour::stopAllRoutines() {
-    std::vector<RoutineId> ids;
-    for (auto& r : routines_) ids.push_back(r.id);
-    for (RoutineId id : ids) stopRoutine(id);
+    stopRoutines(nullptr);
+}
+
+// From the back, so that erasing the routine just stopped moves none still to be visited; one started
+// meanwhile lands past the walk.
+void Behaviour::stopRoutines(const std::string_view* method) {
+    for (size_t i = routines_.size(); i-- > 0;) {
+        if (i >= routines_.size()) continue;
+        if (!method || routines_[i].method == *method) stopRoutine(routines_[i].id);
+    }
 }
 
 void Behaviour::destroyRoutines() {

@@ -121,6 +121,7 @@ private:
     // Enabled and the object active: kept up to date wherever either changes, so the frame loop reads one flag.
     void refreshActive();
     RunningRoutine* findRoutine(RoutineId id);
+    void stopRoutines(const std::string_view* method);  // those started by METHOD, or all when null
     void resumeRoutine(RoutineId id);
     void destroyRoutines();
     RoutineId startRoutineNamed(Routine routine, std::string method);
@@ -140,7 +141,7 @@ private:
     const TypeInfo* type_ = nullptr;
     Engine* listedIn_ = nullptr;  // the engine whose hook lists hold this behaviour
     uint32_t listSlot_[kHookLists] = {kUnlisted, kUnlisted, kUnlisted, kUnlisted};
-    std::vector<RunningRoutine> routines_;
+    std::vector<RunningRoutine, pool::Allocator<RunningRoutine>> routines_;
     RoutineId lastRoutineId_ = 0;
 };
 

@@ -269,10 +269,13 @@ void Engine::advanceAsyncLoad() {
 namespace {
 // The hooks may add children or behaviours to the tree being walked: walk a copy of the children, and only
 // the behaviours there were when the walk began (later ones were never created, so they need no onDestroy).
-void runDestroyHooks(Engine& engine, SceneObject& o) {
-    const std::vector<SceneObject*> children = o.children();
-    for (SceneObject* c : children)
-        if (c->parent() == &o) runDestroyHooks(engine, *c);
+void runDestroyHooks(Engine& engine, SceneObject& o, std::vector<SceneObject*>& stack) {
+    const size_t mark = stack.size();
+    stack.insert(stack.end(), o.children().begin(), o.children().end());
+    const size_t end = stack.size();
+    for (size_t i = mark; i < end; ++i)
+        if (stack[i]->parent() == &o) runDestroyHooks(engine, *stack[i], stack);
+    stack.resize(mark);
     const size_t count = o.behaviours().size();
     for (size_t i = 0; i < count && i < o.behaviours().size(); ++i) {
         Behaviour& b = *o.behaviours()[i];
@@ -290,7 +293,7 @@ void collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 void Engine::removeNow(SceneObject& o) {
     o.removing_ = true;
     o.updateActive(false);
-    runDestroyHooks(*this, o);
+    runDestroyHooks(*this, o, walkScratch_);
     if (o.parent_) {
         auto& siblings = o.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
@@ -298,12 +301,14 @@ void Engine::removeNow(SceneObject& o) {
     } else {
         o.scene_->removeRoot(o);
     }
-    std::vector<SceneObject*> tree;
-    collectTree(o, tree);
-    for (SceneObject* x : tree) {
+    const size_t mark = walkScratch_.size();
+    collectTree(o, walkScratch_);
+    for (size_t i = mark; i < walkScratch_.size(); ++i) {
+        SceneObject* x = walkScratch_[i];
         x->children_.clear();
         x->scene_->release(*x);  // the returned owner goes out of scope here
     }
+    walkScratch_.resize(mark);
 }
 
 void Engine::removeNow(Behaviour& b) {
@@ -328,7 +333,7 @@ void Engine::swapScene(std::unique_ptr<Scene> next) {
         r->removing_ = true;
         r->updateActive(false);
     }
-    for (SceneObject* r : roots) runDestroyHooks(*this, *r);
+    for (SceneObject* r : roots) runDestroyHooks(*this, *r, walkScratch_);
     std::unique_ptr<Scene> gone = std::exchange(active_, std::move(next));
     gone.reset();
     time_.markSceneLoaded();

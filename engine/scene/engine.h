@@ -193,6 +193,7 @@ private:
         uint64_t frame;
     };
     std::vector<FrameWait> frameWaits_, frameWaitsRunning_;
+    std::vector<SceneObject*> walkScratch_;  // snapshots of children while hooks may change them
     double physicsAccumulator_ = 0;
     std::unique_ptr<HookProfiler> profiler_;
 };

@@ -14,6 +14,7 @@ struct Entry {
 struct HandleTable {
     std::vector<Entry> entries{Entry{}};  // slot 0 is never used: a default handle is empty
     std::vector<uint32_t> freeSlots;
+    uint64_t turnover = 0;
 };
 
 HandleTable& table() {
@@ -34,6 +35,7 @@ Object::Object() {
     }
     t.entries[slot_].object = this;
     generation_ = t.entries[slot_].generation;
+    ++t.turnover;
 }
 
 Object::~Object() {
@@ -41,6 +43,11 @@ Object::~Object() {
     t.entries[slot_].object = nullptr;
     ++t.entries[slot_].generation;
     t.freeSlots.push_back(slot_);
+    ++t.turnover;
+}
+
+uint64_t Object::turnover() {
+    return table().turnover;
 }
 
 Object* Object::lookup(uint32_t slot, uint32_t generation) {

@@ -1,8 +1,11 @@
 // Base of everything a weak handle can point at: scene objects and behaviours.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+
+#include "engine/core/block_pool.h"
 
 namespace engine {
 
@@ -27,6 +30,12 @@ public:
 
     /// The live object in SLOT with GENERATION, or null.
     static Object* lookup(uint32_t slot, uint32_t generation);
+    /// Objects made plus objects destroyed since the process began: a frame that changes it changed the scene.
+    static uint64_t turnover();
+
+    // Objects come and go all through play (rockets, blasts, pieces): their memory is recycled.
+    static void* operator new(size_t size) { return pool::allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { pool::release(p, size); }
 
 private:
     uint32_t slot_;

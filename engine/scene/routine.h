@@ -2,8 +2,11 @@
 // `co_await nextFrame()` waits one frame. They stop for good when their object becomes inactive.
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/core/block_pool.h"
 
 namespace engine {
 
@@ -20,6 +23,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Routines start and end all through play: their frames are recycled rather than taken from the heap.
+        static void* operator new(size_t size) { return pool::allocate(size); }
+        static void operator delete(void* frame, size_t size) noexcept { pool::release(frame, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

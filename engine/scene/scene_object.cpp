@@ -43,21 +43,25 @@ void SceneObject::setActive(bool on) {
 void SceneObject::updateActive(bool parentActive) {
     const bool next = activeSelf_ && parentActive && !removing_;
     if (next == activeInHierarchy_) return;
+    // The children are walked from a snapshot on the engine's scratch stack, which nested walks share.
+    std::vector<SceneObject*>& stack = engine().walkScratch_;
+    const size_t mark = stack.size();
     if (next) {
         setActiveInHierarchy(true);
         activateBehaviours();
-        auto kids = children_;
-        for (SceneObject* c : kids) {
-            if (!activeInHierarchy_) break;
-            if (c->parent_ == this) c->updateActive(true);
-        }
+        stack.insert(stack.end(), children_.begin(), children_.end());
+        const size_t end = stack.size();
+        for (size_t i = mark; i < end && activeInHierarchy_; ++i)
+            if (stack[i]->parent_ == this) stack[i]->updateActive(true);
     } else {
-        auto kids = children_;
-        for (SceneObject* c : kids)
-            if (c->parent_ == this) c->updateActive(false);
+        stack.insert(stack.end(), children_.begin(), children_.end());
+        const size_t end = stack.size();
+        for (size_t i = mark; i < end; ++i)
+            if (stack[i]->parent_ == this) stack[i]->updateActive(false);
         deactivateBehaviours();
         setActiveInHierarchy(false);
     }
+    stack.resize(mark);
 }
 
 void SceneObject::setActiveInHierarchy(bool on) {
@@ -217,8 +221,11 @@ bool SceneObject::sendMessageUpwards(std::string_view method, const Value& arg, 
 
 bool SceneObject::broadcastMessage(std::string_view method, const Value& arg, Receiver receiver) {
     int n = 0;
-    std::vector<SceneObject*> todo{this};
-    while (!todo.empty()) {
+    // Depth first on the engine's scratch stack, above whatever walk is already under way.
+    std::vector<SceneObject*>& todo = engine().walkScratch_;
+    const size_t mark = todo.size();
+    todo.push_back(this);
+    while (todo.size() > mark) {
         SceneObject* o = todo.back();
         todo.pop_back();
         if (!o->activeInHierarchy_) continue;

@@ -34,7 +34,8 @@ public:
     template <typename Handler>
     void runDue(double now, Handler&& handle) {
         const uint64_t limit = nextSequence_;
-        std::vector<TimerEntry> later;
+        std::vector<TimerEntry> later = std::move(spare_);  // a buffer that has grown already, when there is one
+        later.clear();
         while (!heap_.empty() && reached(now, heap_.front().due)) {
             std::pop_heap(heap_.begin(), heap_.end(), Later{});
             TimerEntry e = heap_.back();
@@ -49,6 +50,7 @@ public:
             heap_.push_back(e);
             std::push_heap(heap_.begin(), heap_.end(), Later{});
         }
+        spare_ = std::move(later);
     }
     /// True when a live call entry of OWNER with METHOD (any when null) and EPOCH is pending.
     bool hasCall(const Object& owner, const MethodInfo* method, uint32_t epoch) const;
@@ -64,6 +66,7 @@ private:
         }
     };
     std::vector<TimerEntry> heap_;  // a min-heap by (due, sequence)
+    std::vector<TimerEntry> spare_;
     uint64_t nextSequence_ = 1;
 };
 

@@ -110,17 +110,25 @@ void AdNetwork::skipNow() {
 void AdNetwork::beginFrame(Engine& running) {
     float dt = running.time().unscaledDeltaTime();
     advance(std::isfinite(dt) && dt > 0.f ? dt : 0.f);
-    if (pending_.empty()) return;
+    if (pendingCount_ == 0) return;
     // Callbacks posted while these run wait for the next frame, so a callback can safely show another ad.
-    auto batch = std::move(pending_);
-    pending_.clear();
-    for (auto& callback : batch) {
+    // The two queues take turns.
+    std::swap(pending_, running_);
+    std::swap(pendingCount_, runningCount_);
+    for (size_t i = 0; i < runningCount_; ++i) {
+        Posted& p = running_[i];
         try {
-            callback();
+            if (p.call)
+                p.call();
+            else if (p.callAbout)
+                p.callAbout(p.placement);
         } catch (const std::exception& e) {
             log::error("{}: a callback failed: {}", name_, e.what());
         }
+        p.call = nullptr;
+        p.callAbout = nullptr;
     }
+    runningCount_ = 0;
 }
 
 const AdPlacement* AdNetwork::findPlacement(std::string_view id) const {
@@ -254,8 +262,19 @@ void AdNetwork::hideBanner(bool unload) {
     if (banner_.state == BannerState::Shown) banner_.state = BannerState::Hidden;
 }
 
+AdNetwork::Posted& AdNetwork::nextPosted() {
+    if (pendingCount_ == pending_.size()) pending_.emplace_back();
+    return pending_[pendingCount_++];
+}
+
 void AdNetwork::post(std::function<void()> callback) {
-    pending_.push_back(std::move(callback));
+    nextPosted().call = std::move(callback);
+}
+
+void AdNetwork::post(std::string_view placement, std::function<void(const std::string&)> callback) {
+    Posted& p = nextPosted();
+    p.placement.assign(placement);
+    p.callAbout = std::move(callback);
 }
 
 AdNetwork::Slot* AdNetwork::slot(std::string_view id) {

@@ -111,7 +111,7 @@ public:
     BannerSize bannerSize() const { return banner_.size; }
 
     /// Callbacks waiting for the next frame.
-    size_t pendingCallbacks() const { return pending_.size(); }
+    size_t pendingCallbacks() const { return pendingCount_; }
     /// Advances loads and the playing ad by the frame's unscaled time, then delivers the waiting callbacks.
     void beginFrame(Engine& engine) override;
 
@@ -147,6 +147,9 @@ protected:
     void setBannerPosition(BannerPosition position) { banner_.position = position; }
     /// Queues CALLBACK for delivery at the start of the next frame.
     void post(std::function<void()> callback);
+    /// The same for a callback about one placement: PLACEMENT is kept in the queue's own reused storage, so
+    /// the callback need hold no copy of its own.
+    void post(std::string_view placement, std::function<void(const std::string& placement)> callback);
 
     // What the networks turn into their own callbacks; each only posts.
     virtual void placementLoaded(const AdPlacement&) {}
@@ -194,7 +197,15 @@ private:
     std::vector<Slot> slots_;
     Show show_;
     Banner banner_;
-    std::vector<std::function<void()>> pending_;
+    // Queued callbacks. Entries are reused, never shrunk, so a frame's posts allocate nothing once they have grown.
+    struct Posted {
+        std::function<void()> call;
+        std::function<void(const std::string&)> callAbout;
+        std::string placement;
+    };
+    Posted& nextPosted();
+    std::vector<Posted> pending_, running_;
+    size_t pendingCount_ = 0, runningCount_ = 0;
 };
 
 }  // namespace engine

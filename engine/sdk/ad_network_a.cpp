@@ -61,30 +61,31 @@ void AdNetworkA::closeBanner(const std::string& placement) {
 void AdNetworkA::clickNow() {
     if (!showing() || clicked_) return;
     clicked_ = true;
-    post([this, placement = shownPlacement()] { adClicked.emit(kWhat, placement); });
+    post(shownPlacement(), [this](const std::string& placement) { adClicked.emit(kWhat, placement); });
 }
 
 void AdNetworkA::placementLoaded(const AdPlacement& placement) {
-    post([this, id = placement.id] { playableStateChanged.emit(kWhat, id, true); });
+    post(placement.id, [this](const std::string& id) { playableStateChanged.emit(kWhat, id, true); });
 }
 
 void AdNetworkA::placementUnloaded(const AdPlacement& placement) {
-    post([this, id = placement.id] { playableStateChanged.emit(kWhat, id, false); });
+    post(placement.id, [this](const std::string& id) { playableStateChanged.emit(kWhat, id, false); });
 }
 
 void AdNetworkA::showStarted(const std::string& placement, AdKind) {
     clicked_ = false;
     showStartedAt_ = engine().time().realtimeSinceStartup();
-    post([this, placement] { adStarted.emit(kWhat, placement); });
+    post(placement, [this](const std::string& shown) { adStarted.emit(kWhat, shown); });
 }
 
 void AdNetworkA::showEnded(const std::string& placement, AdKind kind, ShowEnd end) {
     const bool completed = end == ShowEnd::Completed;
     const AdFinishedData data{clicked_, completed,
                               static_cast<float>(engine().time().realtimeSinceStartup() - showStartedAt_)};
-    if (completed && kind == AdKind::Rewarded) post([this, placement] { adRewarded.emit(kWhat, placement); });
-    post([this, placement, data] { adFinished.emit(kWhat, placement, data); });
-    post([this, placement] { adEnded.emit(kWhat, placement); });
+    if (completed && kind == AdKind::Rewarded)
+        post(placement, [this](const std::string& shown) { adRewarded.emit(kWhat, shown); });
+    post(placement, [this, data](const std::string& shown) { adFinished.emit(kWhat, shown, data); });
+    post(placement, [this](const std::string& shown) { adEnded.emit(kWhat, shown); });
 }
 
 void AdNetworkA::bannerFailed(const std::string& placement) {

@@ -109,17 +109,19 @@ std::optional<std::string> AdNetworkB::metaData(const std::string& category, con
 }
 
 void AdNetworkB::placementLoaded(const AdPlacement& placement) {
-    post([this, id = placement.id] { listeners_.forEach(kWhat, [&](Listener& l) { l.onAdReady(id); }); });
+    post(placement.id,
+         [this](const std::string& id) { listeners_.forEach(kWhat, [&](Listener& l) { l.onAdReady(id); }); });
 }
 
 void AdNetworkB::showStarted(const std::string& placement, AdKind) {
-    post([this, placement] { listeners_.forEach(kWhat, [&](Listener& l) { l.onAdStarted(placement); }); });
+    post(placement,
+         [this](const std::string& shown) { listeners_.forEach(kWhat, [&](Listener& l) { l.onAdStarted(shown); }); });
 }
 
 void AdNetworkB::showEnded(const std::string& placement, AdKind, ShowEnd end) {
     const ShowResult result = end == ShowEnd::Completed ? ShowResult::Finished : ShowResult::Skipped;
-    post([this, placement, result] {
-        listeners_.forEach(kWhat, [&](Listener& l) { l.onAdFinished(placement, result); });
+    post(placement, [this, result](const std::string& shown) {
+        listeners_.forEach(kWhat, [&](Listener& l) { l.onAdFinished(shown, result); });
     });
 }
 

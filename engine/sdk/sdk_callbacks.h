@@ -63,8 +63,12 @@ public:
     template <typename F>
     void forEach(const char* what, F&& call) {
         prune();
-        const auto snapshot = entries_;
-        for (const Entry& e : snapshot) {
+        // The snapshot goes on a stack kept from call to call (a callback may deliver again meanwhile).
+        const size_t mark = snapshot_.size();
+        snapshot_.insert(snapshot_.end(), entries_.begin(), entries_.end());
+        const size_t end = snapshot_.size();
+        for (size_t i = mark; i < end; ++i) {
+            const Entry e = snapshot_[i];
             if (!stillThere(e)) continue;
             try {
                 call(*e.listener);
@@ -73,6 +77,7 @@ public:
                 log::error("{}: a listener failed: {}", what, ex.what());
             }
         }
+        snapshot_.resize(mark);
     }
 
 private:
@@ -91,6 +96,7 @@ private:
         std::erase_if(entries_, [](const Entry& e) { return e.alive.expired(); });
     }
     std::vector<Entry> entries_;
+    std::vector<Entry> snapshot_;
 };
 
 /// Identifies one handler added to an SdkEvent; 0 is none.

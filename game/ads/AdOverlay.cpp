@@ -50,15 +50,23 @@ void AdOverlay::onFrame() {
     if (p->activeSelf() != (n != nullptr)) p->setActive(n != nullptr);
     if (!n) {
         shownSeconds_ = -1;
+        titledFor_ = nullptr;
         return;
     }
     const bool rewarded = n->shownKind() == engine::AdKind::Rewarded;
     const bool waiting = n->waitingToClose();
     const auto seconds = static_cast<int32_t>(std::ceil(n->remainingSeconds()));
+    // The title belongs to the show: written when one starts, not with every second of the countdown.
+    if (n != titledFor_ || rewarded != titledRewarded_) {
+        titledFor_ = n;
+        titledRewarded_ = rewarded;
+        titleText_.assign(rewarded ? "Rewarded video" : "Advert");
+        titleText_.append(" from ").append(n->name());
+        checked::setLabel(title, titleText_, *this);
+    }
     if (seconds != shownSeconds_ || waiting != wasWaiting_) {
         shownSeconds_ = seconds;
         wasWaiting_ = waiting;
-        checked::setLabel(title, std::string(rewarded ? "Rewarded video" : "Advert") + " from " + n->name(), *this);
         std::string line;
         if (waiting && !n->showCompletes())
             line = rewarded ? "Skipped: there is no reward this time." : "You can close it now.";

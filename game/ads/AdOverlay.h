@@ -2,6 +2,8 @@
 // how long it has left; once the ad has run its time a close button appears, and closing it ends the show, so
 // its callbacks (a rewarded video's 500 coins among them) arrive then. The first overlay serves every scene.
 #pragma once
+#include <string>
+
 #include "engine/scene/behaviour.h"
 
 namespace engine {
@@ -33,6 +35,9 @@ private:
 
     int32_t shownSeconds_ = -1;  // the whole seconds the countdown shows, so its text changes only when they do
     bool wasWaiting_ = false;
+    const engine::AdNetwork* titledFor_ = nullptr;  // the network of the show the title was written for
+    bool titledRewarded_ = false;
+    std::string titleText_;  // built in place, so a new show's title needs no new string
 };
 
 }  // namespace game

@@ -12,11 +12,14 @@ void scope::describe(engine::TypeBuilder<scope>& type) {
 
 void scope::onEnable() {
     const int32_t gun = engine::progress().get("SelectedGun");
-    if (gun >= 0 && static_cast<size_t>(gun) < levelActiveScope.size())
-        engine::log::debug("{}: scope flag of launcher {} is {}", checked::who(*this), gun,
-                           static_cast<bool>(levelActiveScope[static_cast<size_t>(gun)]));
-    else
+    if (gun >= 0 && static_cast<size_t>(gun) < levelActiveScope.size()) {
+        // The name is made only when the line will be written: aiming turns the scope on and off all the time.
+        if (engine::log::enabled(engine::log::Level::Debug))
+            engine::log::debug("{}: scope flag of launcher {} is {}", checked::who(*this), gun,
+                               static_cast<bool>(levelActiveScope[static_cast<size_t>(gun)]));
+    } else {
         checked::reportOutside(*this, levelActiveScope, gun, levelActiveScope.size());
+    }
 
     // Entry 4 decides, whichever launcher is chosen.
     if (levelActiveScope.size() <= 4) {

@@ -20,7 +20,9 @@
 
 namespace {
 
+using contenttest::lookAt;
 using contenttest::ModeRun;
+using contenttest::waitFor;
 
 constexpr int32_t kFlyStrike = 1;
 
@@ -144,25 +146,6 @@ TEST(FlyStrike, EveryButtonCallsAMethodItsTargetHas) {
             }
         }
     EXPECT_GE(buttons, 20);
-}
-
-// Turns the player's view onto TARGET, as a thumb on the look pad would.
-void lookAt(ModeRun& run, engine::Vec3 target) {
-    engine::SceneObject* camera = run.find("Game/Player/Camera");
-    auto* look = camera->getComponent<engine::CameraLook>();
-    const engine::Vec3 d = target - camera->transform().position();
-    look->setYaw(std::atan2(d.x, d.z) * engine::kRad2Deg);
-    look->setPitch(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::kRad2Deg);
-}
-
-// Runs frames until READY holds, for at most SECONDS; false when it never did.
-template <typename F>
-bool waitFor(ModeRun& run, float seconds, F ready) {
-    for (int f = 0; f < static_cast<int>(seconds / run.dt); ++f) {
-        if (ready()) return true;
-        run.frames(1);
-    }
-    return ready();
 }
 
 // The whole road of a cinematic shot on the shipped prefabs: aimed at a drone, the rocket freezes the level,

@@ -3,10 +3,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/game_host.h"
 #include "engine/core/log.h"
+#include "engine/kit/camera_look.h"
+#include "engine/math/mathf.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
 #include "game/level/GamePlay.h"
@@ -38,7 +42,13 @@ struct ModeRun {
         if (host.engine().activeScene().name() != name) return ::testing::AssertionFailure() << name << " did not load";
         return ::testing::AssertionSuccess();
     }
-    void frames(int n) { host.engine().runFrames(n, dt); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            if (aroundFrame) aroundFrame(true);
+            host.engine().frame(dt);
+            if (aroundFrame) aroundFrame(false);
+        }
+    }
     void seconds(float s) { frames(static_cast<int>(s / dt + 0.5f)); }
     game::GamePlay& controller() { return *host.engine().findObjectOfType<game::GamePlay>(); }
     engine::SceneObject* find(const std::string& path) { return host.engine().activeScene().find(path); }
@@ -59,6 +69,26 @@ struct ModeRun {
     engine::log::Capture log;
     app::GameHost host{memoryHost()};
     float dt = 1.f / 60.f;
+    std::function<void(bool before)> aroundFrame;  // called just before and just after each frame
 };
+
+/// Turns the player's view onto TARGET, as a thumb on the look pad would.
+inline void lookAt(ModeRun& run, engine::Vec3 target) {
+    engine::SceneObject* camera = run.find("Game/Player/Camera");
+    auto* look = camera->getComponent<engine::CameraLook>();
+    const engine::Vec3 d = target - camera->transform().position();
+    look->setYaw(std::atan2(d.x, d.z) * engine::kRad2Deg);
+    look->setPitch(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::kRad2Deg);
+}
+
+/// Runs frames until READY holds, for at most SECONDS; false when it never did.
+template <typename F>
+bool waitFor(ModeRun& run, float seconds, F ready) {
+    for (int f = 0; f < static_cast<int>(seconds / run.dt); ++f) {
+        if (ready()) return true;
+        run.frames(1);
+    }
+    return ready();
+}
 
 }  // namespace contenttest

@@ -84,4 +84,31 @@ TEST_F(SplinePathTest, ChildrenArePointsAndMovesAreFollowed) {
     EXPECT_EQ(log.count("Route: SplinePath: control point 7 is outside its 3 points"), 1);
 }
 
+// The table is kept while nothing it was built from changed: every kind of change must still be seen.
+TEST_F(SplinePathTest, EveryChangeToWhatTheCurveIsMadeOfIsSeen) {
+    auto& holder = make("Holder");
+    auto& listed = make("Listed").addComponent<SplinePath>();
+    listed.points = {{0, 0, 0}, {4, 0, 0}};
+    EXPECT_NEAR(listed.length(), 4.f, 1e-3f);
+    listed.points[1] = {6, 0, 0};
+    EXPECT_NEAR(listed.length(), 6.f, 1e-3f) << "an edited point";
+    listed.points.push_back({6, 3, 0});
+    EXPECT_NEAR(listed.length(), 9.f, 0.2f) << "an added point";
+    holder.transform().setLocalScale({2, 2, 2});
+    listed.object().setParent(&holder, false);
+    EXPECT_NEAR(listed.length(), 18.f, 0.4f) << "a new parent's scale";
+
+    auto& route = make("Route");
+    for (float x : {0.f, 5.f, 10.f}) make("P", &route).transform().setLocalPosition({x, 0, 0});
+    auto& byChildren = route.addComponent<SplinePath>();
+    EXPECT_NEAR(byChildren.length(), 10.f, 1e-3f);
+    route.children()[1]->setParent(nullptr);
+    EXPECT_EQ(byChildren.controlPointCount(), 2u) << "a child taken away";
+    make("Q", &route).transform().setLocalPosition({10, 7, 0});
+    EXPECT_EQ(byChildren.controlPointCount(), 3u) << "a child added";
+    EXPECT_NEAR(byChildren.length(), 17.f, 0.6f) << "a curve a little longer than its two chords";
+    engine.destroy(*route.children()[0]);
+    EXPECT_EQ(byChildren.controlPointCount(), 2u) << "a child being removed counts no more";
+}
+
 }  // namespace
