@@ -15,6 +15,8 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/text_overlay.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/screen.h"
 
@@ -27,6 +29,19 @@ int noWindow(const std::string& why) {
                  "to the display driver to use.\n",
                  why.c_str());
     return 1;
+}
+
+// Clicks the button at PATH, or puts down the virtual button of the on-screen control there; false when neither is
+// there and usable yet.
+bool pressAt(engine::Engine& engine, const std::string& path) {
+    engine::SceneObject* o = engine.activeScene().find(path);
+    if (!o || !o->activeInHierarchy()) return false;
+    if (engine::Button* button = o->getComponent<engine::Button>()) return button->click();
+    const engine::TouchControl* control = o->getComponent<engine::TouchControl>();
+    engine::Input* input = engine.service<engine::Input>();
+    if (!control || control->button.empty() || !input) return false;
+    input->setButton(control->button, true);
+    return true;
 }
 
 }  // namespace
@@ -100,16 +115,16 @@ int runScreenshot(const RunOptions& options) {
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     engine::Screen::setSize(width, height);
     // Each button is pressed as soon as it can be, within two seconds of play: a dialog may open after the start.
+    // An on-screen control (Aim, Fire) is held down from then on, as a finger resting on it would.
     for (const std::string& path : options.press) {
         bool pressed = false;
         for (int i = 0; i < 120 && !pressed; ++i) {
-            engine::SceneObject* o = engine.activeScene().find(path);
-            engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
-            pressed = button && button->click();
+            pressed = pressAt(engine, path);
             engine.frame(options.dt);
         }
         if (!pressed) {
-            engine::log::error("screenshot: --press {}: no button there that can be pressed", path);
+            engine::log::error("screenshot: --press {}: no button or on-screen control there that can be pressed",
+                               path);
             return 2;
         }
     }
