@@ -108,6 +108,8 @@ public:
 
     /// Seconds left on the countdown.
     float timeLeft() const { return totaltime; }
+    /// True when the level being played has a time limit.
+    bool timeLimited() const { return !unlimitTime; }
     /// True while the level's countdown runs (a level without a time limit never counts down).
     bool countingDown() const { return timecheck && !unlimitTime; }
 

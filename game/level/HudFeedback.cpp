@@ -51,13 +51,14 @@ void HudFeedback::timerStep(float dt) {
     engine::Text* label = checked::live(timer, *this);
     if (!label) return;
     const GamePlay* game = GamePlay::findFor(*this, "the timer's warning");
-    const bool counting = game && game->countingDown();
-    const int32_t shown = counting ? shownSeconds(game->timeLeft()) : -1;
-    const bool warning = counting && shown <= warnSeconds;
+    // Red from the last seconds on, and still red once the time is out; a revive's fresh time ends it.
+    const bool limited = game && game->timeLimited();
+    const int32_t shown = limited ? shownSeconds(game->timeLeft()) : -1;
+    const bool warning = limited && shown <= warnSeconds;
 
-    // Each second shown in the warning ticks once; a revive's fresh time leaves the warning.
+    // Each second shown while the countdown runs ticks once.
     timerSince_ += dt;
-    if (warning && shown != lastShown_ && shown > 0) {
+    if (warning && game->countingDown() && shown != lastShown_ && shown > 0) {
         timerSince_ = 0.f;
         if (engine::AudioSource* source = checked::live(audio, *this)) source->playOneShot(tickSound);
     }

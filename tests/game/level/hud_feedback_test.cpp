@@ -58,6 +58,9 @@ TEST_F(HudFeedbackTest, TheLastTenSecondsAreRedAndTickOnceEach) {
     EXPECT_EQ(pulsesUntilTimeOver(gp, sounded), 10) << "10 down to 1";
     EXPECT_EQ(sounded, 10) << "every pulse ticks";
     EXPECT_TRUE(shown(gp.TimeOverDG));
+    frames(4);
+    EXPECT_EQ(gp.timer->color, engine::Color::red()) << "the time that ran out stays red";
+    EXPECT_EQ(gp.timer->fontSize, 40);
 }
 
 TEST_F(HudFeedbackTest, ARevivesFreshTimeEndsTheWarning) {
