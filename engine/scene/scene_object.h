@@ -87,9 +87,14 @@ public:
     template <typename T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        getComponents<T>(out);
+        return out;
+    }
+    /// The same, appended to OUT (any list of T*).
+    template <typename T, typename List>
+    void getComponents(List& out) const {
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get()); t && !isRemoving(*b)) out.push_back(t);
-        return out;
     }
     /// First T on this object or a parent (active objects only, as found walking up).
     template <typename T>
@@ -115,6 +120,11 @@ public:
         collect<T>(out, includeInactive);
         return out;
     }
+    /// The same, appended to OUT (any list of T*): with a pooled list, nothing goes to the heap.
+    template <typename T, typename List>
+    void getComponentsInChildren(List& out, bool includeInactive = false) const {
+        collect<T>(out, includeInactive);
+    }
     /// Every behaviour attached, in attach order.
     const pool::Vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
@@ -133,12 +143,12 @@ private:
     friend class Engine;
     friend class Behaviour;
 
-    template <typename T>
-    void collect(std::vector<T*>& out, bool includeInactive) const {
+    template <typename T, typename List>
+    void collect(List& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get()); t && !isRemoving(*b)) out.push_back(t);
-        for (SceneObject* c : children_) c->collect<T>(out, includeInactive);
+        for (SceneObject* c : children_) c->template collect<T>(out, includeInactive);
     }
     static bool isRemoving(const Behaviour& b);
     int deliver(std::string_view method, const Value& arg);

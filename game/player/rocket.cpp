@@ -182,7 +182,8 @@ void rocket::onContact(const engine::Contact& contact) {
     }
     startRoutine(cleanUpRoutine(1.9f));
     if (auto* body = rb.get()) body->isKinematic = true;
-    const auto meshes = object().getComponents<engine::MeshRenderer>();
+    engine::pool::Vector<engine::MeshRenderer*> meshes;
+    object().getComponents<engine::MeshRenderer>(meshes);
     if (meshes.empty()) checked::reportMissing(*this, "mesh", "MeshRenderer on the rocket");
     for (auto* mesh : meshes) mesh->setEnabled(false);
 }
