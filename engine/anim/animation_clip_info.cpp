@@ -40,7 +40,7 @@ void AnimationClipInfo::describe(TypeBuilder<AnimationClipInfo>& type) {
         .field("events", &AnimationClipInfo::events);
 }
 
-void collectAnimationEvents(const std::vector<AnimationEventInfo>& events, double from, double to, double length,
+void collectAnimationEvents(std::span<const AnimationEventInfo> events, double from, double to, double length,
                             bool loop, pool::Vector<PendingAnimationEvent>& out) {
     if (events.empty() || from == to || !std::isfinite(from) || !std::isfinite(to)) return;
     const bool forward = to > from;

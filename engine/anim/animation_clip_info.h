@@ -2,6 +2,7 @@
 // (a method sent by name to the object when playback passes a time).
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct PendingAnimationEvent {
 /// Appends to OUT, in the order passed, the EVENTS whose time playback crossed going from clip time FROM to TO
 /// (forward: FROM < t ≤ TO; backward: TO ≤ t < FROM). Times are unwrapped: with LOOP every repeat of LENGTH
 /// counts, at most a bounded number per call; without it only event times within 0..LENGTH count.
-void collectAnimationEvents(const std::vector<AnimationEventInfo>& events, double from, double to, double length,
+void collectAnimationEvents(std::span<const AnimationEventInfo> events, double from, double to, double length,
                             bool loop, pool::Vector<PendingAnimationEvent>& out);
 /// Sends each of EVENTS to OBJECT as a message that needs a receiver, then empties EVENTS.
 void sendAnimationEvents(SceneObject& object, pool::Vector<PendingAnimationEvent>& events);

@@ -31,8 +31,8 @@ struct AnimatorState {
     std::string condition;  // the bool or trigger parameter that selects this state; empty: a default state
     float length = 1.f;     // seconds at speed 1
     float speed = 1.f;
-    bool loop = true;  // a state that does not loop holds at its end
-    std::vector<AnimationEventInfo> events;
+    bool loop = true;                         // a state that does not loop holds at its end
+    pool::Vector<AnimationEventInfo> events;  // pooled, as every copy of an animated template copies them
 
     static void describe(TypeBuilder<AnimatorState>& type);
 };
@@ -49,7 +49,7 @@ class Animator : public Behaviour {
 public:
     // Scene data
     std::vector<AnimatorParameter> declaredParameters;  // registered as "parameters", in declaration order
-    std::vector<AnimatorState> states;
+    pool::Vector<AnimatorState> states;
     float speed = 1.f;  // playback rate of the states
 
     /// Sets bool (or trigger) parameter NAME. An unknown name or a parameter of another type is warned about

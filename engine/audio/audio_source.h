@@ -82,9 +82,9 @@ private:
     bool reportOnce(Problem p);
 
     Voice main_;
-    std::string mainName_;  // the clip name the main voice was started with
-    std::vector<Voice> oneShots_;
-    uint64_t trackedBy_ = 0;  // id of the Audio service moving this source on
+    std::string mainName_;          // the clip name the main voice was started with
+    pool::Vector<Voice> oneShots_;  // sources come and go with every blast
+    uint64_t trackedBy_ = 0;        // id of the Audio service moving this source on
     uint8_t reported_ = 0;
     bool paused_ = false;
 };

@@ -30,4 +30,13 @@ struct Allocator {
 template <typename T>
 using Vector = std::vector<T, Allocator<T>>;
 
+/// True when A and B hold equal items in the same order, whichever storage each uses.
+template <typename T>
+bool operator==(const Vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
 }  // namespace engine::pool

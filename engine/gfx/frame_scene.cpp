@@ -52,7 +52,7 @@ void FrameScene::walk(SceneObject& object, const Mat4& parent, GpuMeshCache& mes
                              flat,
                              nullptr,
                              layerBit};
-            const std::vector<MaterialPtr>& slots = r->sharedMaterials();
+            const auto& slots = r->sharedMaterials();
             if (slots.empty()) {
                 if (!flat->lines && reportedBare_.insert(r).second)
                     log::error("{}: {}: no material to draw with; drawing magenta", object.path(),

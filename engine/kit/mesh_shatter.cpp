@@ -77,7 +77,8 @@ void MeshShatter::explode(Ref<SceneObject> target) {
 }
 
 void MeshShatter::explode(SceneObject& target) {
-    const std::vector<Renderer*> renderers = target.getComponentsInChildren<Renderer>(true);
+    pool::Vector<Renderer*> renderers;  // a blast with every hit: pooled
+    target.getComponentsInChildren<Renderer>(renderers, true);
     const bool shown = std::any_of(renderers.begin(), renderers.end(), [](Renderer* r) { return r->enabled(); });
     if (!renderers.empty() && !shown) return;  // exploded before (or hidden on purpose): nothing left to break
 
@@ -105,7 +106,9 @@ void MeshShatter::explode(SceneObject& target) {
     }
 
     for (Renderer* r : renderers) r->setEnabled(false);
-    for (Collider* c : target.getComponentsInChildren<Collider>(true)) c->setEnabled(false);
+    pool::Vector<Collider*> colliders;
+    target.getComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders) c->setEnabled(false);
 
     if (!checkFields() || debrisCount == 0) return;
     if (!engine().service<PhysicsWorld>()) {

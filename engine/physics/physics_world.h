@@ -89,6 +89,9 @@ public:
     /// with two colliders inside is listed twice); triggers only when HITTRIGGERS.
     std::vector<Collider*> overlapSphere(Vec3 centre, float radius, uint32_t layerMask = kAllLayers,
                                          bool hitTriggers = false);
+    /// The same into FOUND (emptied first), whose storage is reused: for queries made during play.
+    void overlapSphere(Vec3 centre, float radius, pool::Vector<Collider*>& found, uint32_t layerMask = kAllLayers,
+                       bool hitTriggers = false);
     /// Pushes every transform moved by code since the last step into the world now.
     void syncTransforms();
 

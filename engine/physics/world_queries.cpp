@@ -82,7 +82,8 @@ struct RayQuery : btCollisionWorld::RayResultCallback {
 };
 
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
-    OverlapQuery(QueryFilter f, const btCollisionObject& p) : filter(f), probe(p) {}
+    OverlapQuery(QueryFilter f, const btCollisionObject& p, pool::Vector<Collider*>& out)
+        : filter(f), probe(p), found(out) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter.body(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -101,7 +102,7 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
 
     QueryFilter filter;
     const btCollisionObject& probe;
-    std::vector<Collider*> found;
+    pool::Vector<Collider*>& found;
 };
 
 void fillHit(RaycastHit& h, Collider& c) {
@@ -161,19 +162,26 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 centre, float radius, uint32_t layerMask, bool hitTriggers) {
+    pool::Vector<Collider*> found;
+    overlapSphere(centre, radius, found, layerMask, hitTriggers);
+    return {found.begin(), found.end()};
+}
+
+void PhysicsWorld::overlapSphere(Vec3 centre, float radius, pool::Vector<Collider*>& found, uint32_t layerMask,
+                                 bool hitTriggers) {
+    found.clear();
     if (!finite(centre) || !std::isfinite(radius) || radius < 0.f) {
         log::error("physics: overlap sphere at ({}, {}, {}) with radius {} is not a sphere; nothing found", centre.x,
                    centre.y, centre.z, radius);
-        return {};
+        return;
     }
     impl_->sync(false);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
-    OverlapQuery q({layerMask, hitTriggers}, probe);
+    OverlapQuery q({layerMask, hitTriggers}, probe, found);
     impl_->world.contactTest(&probe, q);
-    return std::move(q.found);
 }
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <limits>
@@ -39,14 +40,26 @@ std::uint32_t crc32(std::string_view data) {
     return c ^ 0xFFFFFFFFu;
 }
 
-// Independent of JSON layout, and length-prefixed so no two different maps share a text.
-std::string checksumOf(const std::map<std::string, int32_t>& values) {
-    std::string text = std::string(kFormat) + "\n" + std::to_string(kVersion) + "\n";
-    for (auto& [key, value] : values)
-        text += std::to_string(key.size()) + ":" + key + "=" + std::to_string(value) + "\n";
+// Independent of JSON layout, and length-prefixed so no two different maps share a text. TEXT holds that text;
+// its storage is reused from one save to the next.
+std::string checksumOf(const std::map<std::string, int32_t>& values, std::string& text) {
+    text.assign(kFormat).append("\n");
+    appendDecimal(text, kVersion);
+    text += '\n';
+    for (auto& [key, value] : values) {
+        appendDecimal(text, static_cast<long long>(key.size()));
+        text.append(":").append(key).append("=");
+        appendDecimal(text, value);
+        text += '\n';
+    }
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", crc32(text));
-    return hex;
+    return hex;  // eight characters: kept inside the string
+}
+
+std::string checksumOf(const std::map<std::string, int32_t>& values) {
+    std::string text;
+    return checksumOf(values, text);
 }
 
 // Well-formed UTF-8 exactly as JSON text allows it: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -81,14 +94,12 @@ bool isUtf8(std::string_view s) {
     return true;
 }
 
-std::string toHex(std::string_view bytes) {
+void appendHex(std::string& out, std::string_view bytes) {
     static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
     for (unsigned char b : bytes) {
         out += digits[b >> 4];
         out += digits[b & 0xF];
     }
-    return out;
 }
 
 std::optional<std::string> fromHex(std::string_view hex) {
@@ -108,22 +119,82 @@ std::optional<std::string> fromHex(std::string_view hex) {
     return out;
 }
 
-std::string serialize(const std::map<std::string, int32_t>& values) {
-    nlohmann::ordered_json plain = nlohmann::ordered_json::object();
-    nlohmann::ordered_json hex = nlohmann::ordered_json::object();
-    for (auto& [key, value] : values) {
-        if (isUtf8(key))
-            plain[key] = value;
-        else
-            hex[toHex(key)] = value;
+// A JSON string as the file has always escaped it: quote, backslash and control characters; UTF-8 as it is.
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char escaped[7];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                    out += escaped;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
     }
-    nlohmann::ordered_json doc;
-    doc["format"] = kFormat;
-    doc["version"] = kVersion;
-    doc["values"] = std::move(plain);
-    if (!hex.empty()) doc["hexKeys"] = std::move(hex);
-    doc["checksum"] = checksumOf(values);
-    return doc.dump(2) + "\n";
+    out += '"';
+}
+
+// The object of the values whose keys are UTF-8 (or, with HEXED, of the others, their keys in hex), one level in.
+void appendValues(std::string& out, const std::map<std::string, int32_t>& values, bool hexed) {
+    bool first = true;
+    out += '{';
+    for (auto& [key, value] : values) {
+        if (isUtf8(key) == hexed) continue;
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        if (hexed) {
+            out += '"';
+            appendHex(out, key);
+            out += '"';
+        } else {
+            appendQuoted(out, key);
+        }
+        out += ": ";
+        appendDecimal(out, value);
+    }
+    out += first ? "}" : "\n  }";
+}
+
+// The file's text into OUT, laid out as it always was (two-space indents, one member a line), with SCRATCH for the
+// checksum: a save at the end of every level reuses both buffers instead of building a document.
+void serialize(const std::map<std::string, int32_t>& values, std::string& out, std::string& scratch) {
+    out.assign("{\n  \"format\": ");
+    appendQuoted(out, kFormat);
+    out += ",\n  \"version\": ";
+    appendDecimal(out, kVersion);
+    out += ",\n  \"values\": ";
+    appendValues(out, values, false);
+    if (std::any_of(values.begin(), values.end(), [](const auto& v) { return !isUtf8(v.first); })) {
+        out += ",\n  \"hexKeys\": ";
+        appendValues(out, values, true);
+    }
+    out += ",\n  \"checksum\": \"";
+    out += checksumOf(values, scratch);
+    out += "\"\n}\n";
 }
 
 struct Version {
@@ -176,7 +247,8 @@ Version readVersion(FileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-ProgressStore::ProgressStore(std::string path, FileSystem& fs) : path_(std::move(path)), fs_(fs) {}
+ProgressStore::ProgressStore(std::string path, FileSystem& fs)
+    : path_(std::move(path)), bakPath_(path_ + ".bak"), dirPath_(parentDirectory(path_)), fs_(fs) {}
 
 ProgressStore::~ProgressStore() {
     try {
@@ -303,8 +375,8 @@ void ProgressStore::changed() {
 // steps that a crash makes durable leaves either the old version as the file or backup, or the new one as the file.
 bool ProgressStore::save() {
     if (savingOff_) return true;
-    const std::string bak = path_ + ".bak";
-    const std::string dir = parentDirectory(path_);
+    const std::string& bak = bakPath_;
+    const std::string& dir = dirPath_;
     auto failed = [&](const char* step, const std::string& why) {
         lastFailure_ = "cannot save progress to '" + path_ + "': " + step + " failed (" + why + ")";
         // Coalescing retries every frame; one line per run of failures is enough.
@@ -313,9 +385,9 @@ bool ProgressStore::save() {
         return false;
     };
 
-    std::string data;
+    std::string& data = text_;
     try {
-        data = serialize(values_);
+        serialize(values_, data, scratch_);
     } catch (const std::exception& e) {
         return failed("writing the values", e.what());
     }
@@ -327,8 +399,8 @@ bool ProgressStore::save() {
         dropBackup_ = false;
     }
     std::string why;
-    const std::string tmp = writeTemporary(fs_, path_, data, why);
-    if (tmp.empty()) return failed("writing the temporary file", why);
+    std::string& tmp = tmpPath_;
+    if (!writeTemporary(fs_, path_, data, tmp, why)) return failed("writing the temporary file", why);
     if (mainTrusted_) {
         // If this fails the older backup simply stays; the new file can still go in place.
         mainTrusted_ = false;

@@ -64,6 +64,7 @@ private:
     std::string keepAside(const std::vector<std::string>& paths);
 
     std::string path_;
+    std::string bakPath_, dirPath_;  // beside it: its backup, and the directory a save syncs
     FileSystem& fs_;
     std::map<std::string, int32_t> values_;
     bool coalescing_ = false;
@@ -74,6 +75,7 @@ private:
     bool savingOff_ = false;
     std::string lastFailure_;
     std::shared_ptr<FolderLock> lock_;
+    std::string text_, scratch_, tmpPath_;  // a save's buffers, kept for the next one
 };
 
 /// SDL's per-user data directory for the game plus "progress.json"; the current directory (with a warning) when SDL has

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -45,21 +46,40 @@ SavedRead readSavedJson(FileSystem& fs, const std::string& path, std::string_vie
     return {SavedRead::Good, {}};
 }
 
+void appendDecimal(std::string& out, long long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
+
 std::string writeTemporary(FileSystem& fs, const std::string& path, const std::string& data, std::string& why) {
+    std::string tmp;
+    writeTemporary(fs, path, data, tmp, why);
+    return tmp;
+}
+
+bool writeTemporary(FileSystem& fs, const std::string& path, const std::string& data, std::string& tmp,
+                    std::string& why) {
     // The process id keeps two copies of the game apart, the counter two writes of one copy.
     static std::atomic<unsigned> counter{0};
-    const std::string prefix = path + ".tmp-" + std::to_string(::getpid()) + "-";
+    tmp.assign(path).append(".tmp-");
+    appendDecimal(tmp, ::getpid());
+    tmp += '-';
+    const size_t prefix = tmp.size();
     for (int attempt = 0; attempt < 64; ++attempt) {
-        const std::string tmp = prefix + std::to_string(counter++);
+        tmp.resize(prefix);
+        appendDecimal(tmp, counter++);
         FileSystem::Created created = fs.createFile(tmp, data);
         if (created == FileSystem::Created::Exists) continue;  // an old process's or a planted name: never reused
-        if (created == FileSystem::Created::Yes && fs.syncFile(tmp)) return tmp;
+        if (created == FileSystem::Created::Yes && fs.syncFile(tmp)) return true;
         why = fs.lastError();
         fs.remove(tmp);
-        return {};
+        tmp.clear();
+        return false;
     }
     why = "every temporary name tried beside " + path + " is taken";
-    return {};
+    tmp.clear();
+    return false;
 }
 
 bool replaceSavedFile(FileSystem& fs, const std::string& path, const std::string& data, std::string& why) {

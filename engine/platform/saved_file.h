@@ -21,9 +21,15 @@ struct SavedRead {
 SavedRead readSavedJson(FileSystem& fs, const std::string& path, std::string_view format, int version,
                         const JsonLimits& limits, nlohmann::json& doc);
 
+/// Appends N in decimal to OUT, reusing its storage.
+void appendDecimal(std::string& out, long long n);
+
 /// Writes DATA to a new temporary file beside PATH and makes it durable; its name, or empty with WHY and nothing
 /// left behind.
 std::string writeTemporary(FileSystem& fs, const std::string& path, const std::string& data, std::string& why);
+/// The same with the name written into TMP (emptied on failure), whose storage is reused from one save to the next.
+bool writeTemporary(FileSystem& fs, const std::string& path, const std::string& data, std::string& tmp,
+                    std::string& why);
 
 /// Replaces PATH by DATA in one step that a crash cannot split: a temporary file made durable, renamed over PATH, the
 /// directory synced. False with WHY, leaving PATH as it was.

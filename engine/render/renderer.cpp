@@ -71,7 +71,7 @@ MaterialPtr Renderer::sharedMaterial() {
     return current_[0];
 }
 
-const std::vector<MaterialPtr>& Renderer::sharedMaterials() {
+const pool::Vector<MaterialPtr>& Renderer::sharedMaterials() {
     sync();
     return current_;
 }
@@ -115,7 +115,7 @@ MaterialPtr Renderer::material(int32_t slot) {
     return current_[slot];
 }
 
-const std::vector<MaterialPtr>& Renderer::materials() {
+const pool::Vector<MaterialPtr>& Renderer::materials() {
     sync();
     for (size_t i = 0; i < current_.size(); ++i)
         if (!state_[i].own) {
@@ -145,6 +145,8 @@ std::shared_ptr<const Mesh> MeshSource::get(const Behaviour& owner, const MeshAs
     resolved_ = true;
     name_ = asset.name;
     revision_ = revision;
+    // Found meshes need no text naming the owner; that is built only for a log line.
+    if (library && (mesh_ = library->find(asset.name))) return mesh_;
     const std::string who =
         owner.object().path() + ": " + (owner.type() ? owner.type()->name : std::string("renderer"));
     if (!library) {

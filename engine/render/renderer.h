@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/behaviour.h"
@@ -15,7 +16,7 @@ namespace engine {
 class Renderer : public Behaviour {
 public:
     // Scene data
-    std::vector<MaterialAsset> materialNames;  // "materials": the shared material of each slot
+    pool::Vector<MaterialAsset> materialNames;  // "materials": the shared material of each slot
     bool castShadows = true;
     bool receiveShadows = true;
 
@@ -25,7 +26,7 @@ public:
     /// The material slot 0 draws with: the shared one, or this renderer's copy once made; null (logged) without slots.
     MaterialPtr sharedMaterial();
     /// Every slot's material as sharedMaterial() gives it.
-    const std::vector<MaterialPtr>& sharedMaterials();
+    const pool::Vector<MaterialPtr>& sharedMaterials();
     /// Draws slot 0 with MATERIAL itself (adding the slot when there is none); null is logged and ignored.
     void setSharedMaterial(MaterialPtr material);
     /// Replaces every slot by MATERIALS, drawn as they are.
@@ -36,7 +37,7 @@ public:
     /// This renderer's own copy of slot SLOT; null (logged) when there is no such slot.
     MaterialPtr material(int32_t slot);
     /// Own copies of every slot, made on first access.
-    const std::vector<MaterialPtr>& materials();
+    const pool::Vector<MaterialPtr>& materials();
     /// The same as setSharedMaterial: slot 0 draws with MATERIAL.
     void setMaterial(MaterialPtr material) { setSharedMaterial(std::move(material)); }
     /// Slot 0 draws with the shared material ASSET names (dropping a copy it had).
@@ -66,8 +67,9 @@ private:
     MaterialPtr resolveSlot(size_t slot, bool& fallback);
     bool checkSlot(int32_t slot, const char* what);
 
-    std::vector<MaterialPtr> current_;
-    std::vector<SlotState> state_;
+    // Renderers come and go with every blast: their slots' storage is recycled.
+    pool::Vector<MaterialPtr> current_;
+    pool::Vector<SlotState> state_;
     uint64_t libraryRevision_ = 0;
     bool reportedNoLibrary_ = false;
 };
@@ -91,7 +93,7 @@ private:
 
 template <typename T>
 void Renderer::describeRenderer(TypeBuilder<T>& type) {
-    std::vector<MaterialAsset> T::*materials = &Renderer::materialNames;
+    pool::Vector<MaterialAsset> T::*materials = &Renderer::materialNames;
     bool T::*cast = &Renderer::castShadows;
     bool T::*receive = &Renderer::receiveShadows;
     type.field("materials", materials).field("castShadows", cast).field("receiveShadows", receive);

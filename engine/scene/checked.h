@@ -51,8 +51,8 @@ void reportMissing(const Behaviour& owner, const F& member, std::string_view wha
 }
 
 /// Entry INDEX of LIST, or null (logged as FIELD of OWNER) when the list has none.
-template <typename T>
-const T* at(const std::vector<T>& list, int64_t index, const Behaviour& owner, std::string_view field) {
+template <typename T, typename A>
+const T* at(const std::vector<T, A>& list, int64_t index, const Behaviour& owner, std::string_view field) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) {
         reportOutside(owner, field, index, list.size());
         return nullptr;
@@ -60,8 +60,8 @@ const T* at(const std::vector<T>& list, int64_t index, const Behaviour& owner, s
     return &list[static_cast<size_t>(index)];
 }
 /// The same for a list that may be changed.
-template <typename T>
-T* at(std::vector<T>& list, int64_t index, const Behaviour& owner, std::string_view field) {
+template <typename T, typename A>
+T* at(std::vector<T, A>& list, int64_t index, const Behaviour& owner, std::string_view field) {
     return const_cast<T*>(at(std::as_const(list), index, owner, field));
 }
 
@@ -86,14 +86,14 @@ T* liveAt(const std::vector<Ref<T>>& list, int64_t index, const Behaviour& owner
 // The same three for a field of OWNER itself, which the registry names: `live(Parent, *this)`.
 
 /// Entry INDEX of OWNER's list field LIST, or null (logged).
-template <typename T>
-const T* at(const std::vector<T>& list, int64_t index, const Behaviour& owner) {
+template <typename T, typename A>
+const T* at(const std::vector<T, A>& list, int64_t index, const Behaviour& owner) {
     if (index >= 0 && static_cast<size_t>(index) < list.size()) return &list[static_cast<size_t>(index)];
     return at(list, index, owner, fieldName(owner, &list));
 }
 /// The same for a list that may be changed.
-template <typename T>
-T* at(std::vector<T>& list, int64_t index, const Behaviour& owner) {
+template <typename T, typename A>
+T* at(std::vector<T, A>& list, int64_t index, const Behaviour& owner) {
     return const_cast<T*>(at(std::as_const(list), index, owner));
 }
 /// The target of OWNER's handle field REF, or null (logged).

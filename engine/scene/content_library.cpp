@@ -571,26 +571,33 @@ SceneObject* ContentLibrary::loadPrefab(const std::string& name, std::string& er
 
 namespace {
 
+using AssetNames = std::vector<std::pair<std::string, std::string>>;
+
+// A list field of asset names, in either of the storages a list field may use.
+template <typename List>
+bool listNamesOf(const FieldInfo& f, void* member, AssetNames& out) {
+    if (f.ops != &fieldOps<List>()) return false;
+    const auto& list = *static_cast<const List*>(member);
+    for (size_t i = 0; i < list.size(); ++i) out.emplace_back(f.name + "[" + std::to_string(i) + "]", list[i].name);
+    return true;
+}
+
 // The asset names a field holds when it is one of the kinds the asset check knows (an empty list otherwise).
 template <AssetKind K>
-bool namesOf(const FieldInfo& f, void* member, std::vector<std::pair<std::string, std::string>>& out) {
+bool namesOf(const FieldInfo& f, void* member, AssetNames& out) {
     if (f.ops == &fieldOps<AssetName<K>>()) {
         const auto& a = *static_cast<const AssetName<K>*>(member);
         if (!a.empty()) out.emplace_back(f.name, a.name);  // an unset field names nothing
         return true;
     }
-    if (f.ops == &fieldOps<std::vector<AssetName<K>>>()) {
-        const auto& list = *static_cast<const std::vector<AssetName<K>>*>(member);
-        for (size_t i = 0; i < list.size(); ++i) out.emplace_back(f.name + "[" + std::to_string(i) + "]", list[i].name);
-        return true;
-    }
-    return false;
+    return listNamesOf<std::vector<AssetName<K>>>(f, member, out) ||
+           listNamesOf<pool::Vector<AssetName<K>>>(f, member, out);
 }
 
 }  // namespace
 
 void ContentLibrary::checkAssets(const std::string& file, const SceneObject& object) {
-    std::vector<std::pair<std::string, std::string>> names;
+    AssetNames names;
     for (const auto& b : object.behaviours()) {
         const TypeInfo* type = b->type();
         if (!type || !type->self) continue;

@@ -13,7 +13,7 @@ struct CopyPair {
 
 // COPY_ROOT is skipped where met: a copy made under its own original (or one of its children) is a child there.
 void copyTree(const SceneObject& from, SceneObject& to, const SceneObject& copyRoot, RefRemap& map,
-              std::vector<CopyPair>& pairs) {
+              pool::Vector<CopyPair>& pairs) {
     to.setTag(from.tag());
     to.setLayer(from.layer());
     to.transform().setLocalPosition(from.transform().localPosition());
@@ -53,7 +53,7 @@ SceneObject* Engine::instantiate(const SceneObject& templ, std::optional<Vec3> p
     root.activeSelf_ = false;
     root.activeInHierarchy_ = false;
     RefRemap map;
-    std::vector<CopyPair> pairs;
+    pool::Vector<CopyPair> pairs;
     copyTree(templ, root, root, map, pairs);
     for (auto& [copy, type] : pairs)
         for (const FieldInfo& f : type->fields)

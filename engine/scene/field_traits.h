@@ -7,9 +7,9 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/math/color.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
@@ -22,16 +22,22 @@ class SceneObject;
 class Behaviour;
 
 /// Old handle → new target, for re-pointing references inside a copied hierarchy.
-struct RefRemap {
-    std::unordered_map<uint64_t, Object*> targets;
+class RefRemap {
+public:
     /// Records that OLD's copy is NEW.
-    void add(const Object& old, Object& copy) { targets[key(old.slot(), old.generation())] = &copy; }
+    void add(const Object& old, Object& copy);
     /// The copy of the handle's target, or null when it pointed outside the copy.
-    Object* find(uint32_t slot, uint32_t generation) const {
-        auto it = targets.find(key(slot, generation));
-        return it == targets.end() ? nullptr : it->second;
-    }
-    static uint64_t key(uint32_t slot, uint32_t gen) { return (static_cast<uint64_t>(slot) << 32) | gen; }
+    Object* find(uint32_t slot, uint32_t generation) const;
+
+private:
+    struct Entry {
+        uint64_t key;
+        Object* copy;
+    };
+    // Filled during the copy, sorted before the first look-up: a copy is made every shot, so nothing here
+    // may go to the heap once the pool is warm.
+    mutable pool::Vector<Entry> entries_;
+    mutable bool sorted_ = true;
 };
 
 /// Where field values read from data come from, and where their errors go.
@@ -104,6 +110,8 @@ template <typename T>
 struct IsVector : std::false_type {};
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <typename T>
+struct IsVector<pool::Vector<T>> : std::true_type {};
 template <typename T>
 struct IsAsset : std::false_type {};
 template <AssetKind K>

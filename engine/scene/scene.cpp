@@ -14,9 +14,9 @@ Scene::~Scene() {
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
 }
 
-SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+SceneObject& Scene::createObject(std::string_view name, SceneObject* parent) {
     if (parent && &parent->scene() != this) parent = nullptr;
-    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    auto object = std::make_unique<SceneObject>(*this, name);
     SceneObject& o = *object;
     objects_.push_back(std::move(object));
     if (parent) {

@@ -26,7 +26,7 @@ public:
     bool live() const { return live_; }
 
     /// Creates an active object under PARENT (a root when null); its hooks run when the scene is live.
-    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& createObject(std::string_view name, SceneObject* parent = nullptr);
     /// The root objects, in creation order.
     const std::vector<SceneObject*>& roots() const { return roots_; }
     /// Object by path from the root ("Level3/Spawner"), or null; inactive objects are found too.

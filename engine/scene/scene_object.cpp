@@ -7,7 +7,15 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+namespace {
+const std::string& untagged() {
+    static const std::string& text = intern("Untagged");
+    return text;
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string_view name)
+    : scene_(&scene), name_(&intern(name)), tag_(&untagged()) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -17,14 +25,14 @@ Engine& SceneObject::engine() const {
 
 void SceneObject::setLayer(int32_t layer) {
     if (layer < 0 || layer > 31) {
-        log::error("{}: layer {} is outside 0..31", name_, layer);
+        log::error("{}: layer {} is outside 0..31", *name_, layer);
         return;
     }
     layer_ = layer;
 }
 
 std::string SceneObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    return parent_ ? parent_->path() + "/" + *name_ : *name_;
 }
 
 bool SceneObject::isRemoving(const Behaviour& b) {
@@ -100,11 +108,11 @@ void SceneObject::deactivateBehaviours() {
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && (parent == this || parent->isChildOf(*this))) {
-        log::error("{}: cannot become a child of {}, which is below it", name_, parent->name_);
+        log::error("{}: cannot become a child of {}, which is below it", *name_, *parent->name_);
         return;
     }
     if (parent && &parent->scene() != scene_) {
-        log::error("{}: cannot become a child of {} in another scene", name_, parent->name_);
+        log::error("{}: cannot become a child of {} in another scene", *name_, *parent->name_);
         return;
     }
     Vec3 worldPos = transform_.position();
@@ -135,7 +143,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 
 SceneObject* SceneObject::child(size_t i) const {
     if (i >= children_.size()) {
-        log::error("{}: no child {} (it has {})", name_, i, children_.size());
+        log::error("{}: no child {} (it has {})", *name_, i, children_.size());
         return nullptr;
     }
     return children_[i];
@@ -148,7 +156,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (SceneObject* c : at->children_)
-            if (c->name_ == part && !c->removing_) {
+            if (*c->name_ == part && !c->removing_) {
                 next = c;
                 break;
             }
@@ -167,7 +175,7 @@ bool SceneObject::isChildOf(const SceneObject& other) const {
 
 Behaviour* SceneObject::addComponent(const TypeInfo& type) {
     if (!type.isBehaviour || !type.create) {
-        log::error("{}: {} is not a behaviour type", name_, type.name);
+        log::error("{}: {} is not a behaviour type", *name_, type.name);
         return nullptr;
     }
     return &attach(type.create());
@@ -207,7 +215,7 @@ int SceneObject::deliver(std::string_view method, const Value& arg) {
 
 bool SceneObject::sendMessage(std::string_view method, const Value& arg, Receiver receiver) {
     int n = activeInHierarchy_ ? deliver(method, arg) : 0;
-    if (n == 0 && receiver == Receiver::Required) log::error("{}: message {} has no receiver", name_, method);
+    if (n == 0 && receiver == Receiver::Required) log::error("{}: message {} has no receiver", *name_, method);
     return n > 0;
 }
 
@@ -215,7 +223,7 @@ bool SceneObject::sendMessageUpwards(std::string_view method, const Value& arg, 
     int n = 0;
     for (SceneObject* o = this; o; o = o->parent_)
         if (o->activeInHierarchy_) n += o->deliver(method, arg);
-    if (n == 0 && receiver == Receiver::Required) log::error("{}: message {} has no receiver", name_, method);
+    if (n == 0 && receiver == Receiver::Required) log::error("{}: message {} has no receiver", *name_, method);
     return n > 0;
 }
 
@@ -232,7 +240,7 @@ bool SceneObject::broadcastMessage(std::string_view method, const Value& arg, Re
         n += o->deliver(method, arg);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) todo.push_back(*it);
     }
-    if (n == 0 && receiver == Receiver::Required) log::error("{}: message {} has no receiver", name_, method);
+    if (n == 0 && receiver == Receiver::Required) log::error("{}: message {} has no receiver", *name_, method);
     return n > 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/interned.h"
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
@@ -21,19 +22,19 @@ enum class Receiver { Optional, Required };
 
 class SceneObject : public Object {
 public:
-    SceneObject(Scene& scene, std::string name);
+    SceneObject(Scene& scene, std::string_view name);
     ~SceneObject() override;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    const std::string& name() const { return *name_; }
+    void setName(std::string_view n) { name_ = &intern(n); }
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string_view t) { tag_ = &intern(t); }
     /// True when the tag is TAG.
-    bool compareTag(std::string_view t) const { return tag_ == t; }
+    bool compareTag(std::string_view t) const { return *tag_ == t; }
     int32_t layer() const { return layer_; }
     /// Sets the layer (0..31; anything else is logged and ignored).
     void setLayer(int32_t layer);
-    std::string_view debugName() const override { return name_; }
+    std::string_view debugName() const override { return *name_; }
     /// The path from the scene root ("Level3/Spawner").
     std::string path() const;
 
@@ -51,7 +52,7 @@ public:
     SceneObject* parent() const { return parent_; }
     /// Moves under PARENT (null: to the root); KEEP_WORLD keeps the world place, else the local values stay.
     void setParent(SceneObject* parent, bool keepWorld = true);
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const pool::Vector<SceneObject*>& children() const { return children_; }
     /// Child I, or null (logged) when there is none.
     SceneObject* child(size_t i) const;
     /// Descendant by a path of names ("Gun/Muzzle"), or null.
@@ -86,9 +87,14 @@ public:
     template <typename T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        getComponents<T>(out);
+        return out;
+    }
+    /// The same, appended to OUT (any list of T*).
+    template <typename T, typename List>
+    void getComponents(List& out) const {
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get()); t && !isRemoving(*b)) out.push_back(t);
-        return out;
     }
     /// First T on this object or a parent (active objects only, as found walking up).
     template <typename T>
@@ -114,8 +120,13 @@ public:
         collect<T>(out, includeInactive);
         return out;
     }
+    /// The same, appended to OUT (any list of T*): with a pooled list, nothing goes to the heap.
+    template <typename T, typename List>
+    void getComponentsInChildren(List& out, bool includeInactive = false) const {
+        collect<T>(out, includeInactive);
+    }
     /// Every behaviour attached, in attach order.
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const pool::Vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
     /// Calls method NAME on every behaviour of this object; a required receiver that is missing is logged.
     bool sendMessage(std::string_view method, const Value& arg = {}, Receiver receiver = Receiver::Optional);
@@ -132,12 +143,12 @@ private:
     friend class Engine;
     friend class Behaviour;
 
-    template <typename T>
-    void collect(std::vector<T*>& out, bool includeInactive) const {
+    template <typename T, typename List>
+    void collect(List& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get()); t && !isRemoving(*b)) out.push_back(t);
-        for (SceneObject* c : children_) c->collect<T>(out, includeInactive);
+        for (SceneObject* c : children_) c->template collect<T>(out, includeInactive);
     }
     static bool isRemoving(const Behaviour& b);
     int deliver(std::string_view method, const Value& arg);
@@ -147,16 +158,16 @@ private:
     void deactivateBehaviours();
 
     Scene* scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* name_;  // interned: objects made from one template share their texts
+    const std::string* tag_;
     int32_t layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool removing_ = false;
     Transform transform_{*this};
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    pool::Vector<SceneObject*> children_;
+    pool::Vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
 }  // namespace engine

@@ -191,10 +191,13 @@ AdNetwork::ShowRefusal AdNetwork::startShow(const std::string& placement) {
     placementUnloaded(s->placement);
     if (policy_ == AdPolicy::Fail) return ShowRefusal::Failed;
     const bool skip = policy_ == AdPolicy::Skip;
-    show_ = Show{true, placement, s->placement.kind,
-                 skip ? secondsSetting(settings_.skipSeconds, "skipSeconds")
-                      : secondsSetting(settings_.showSeconds, "showSeconds"),
-                 skip ? ShowEnd::Skipped : ShowEnd::Completed};
+    // Field by field: the placement's name goes into the storage the last show left.
+    show_.active = true;
+    show_.placement = placement;
+    show_.kind = s->placement.kind;
+    show_.left = skip ? secondsSetting(settings_.skipSeconds, "skipSeconds")
+                      : secondsSetting(settings_.showSeconds, "showSeconds");
+    show_.end = skip ? ShowEnd::Skipped : ShowEnd::Completed;
     showStarted(show_.placement, show_.kind);
     return ShowRefusal::None;
 }
@@ -296,9 +299,15 @@ float AdNetwork::secondsSetting(float value, const char* field) const {
 }
 
 void AdNetwork::endShow(ShowEnd end) {
-    const std::string placement = std::move(show_.placement);
+    // The name is copied into a buffer kept for this, as a listener may start the next show at once.
+    std::string& placement = endedPlacement_;
+    placement = show_.placement;
     const AdKind kind = show_.kind;
-    show_ = Show{};
+    show_.active = false;
+    show_.placement.clear();
+    show_.kind = AdKind::Interstitial;
+    show_.left = 0.f;
+    show_.end = ShowEnd::Completed;
     if (Slot* s = slot(placement)) s->loadLeft = secondsSetting(settings_.loadSeconds, "loadSeconds");
     showEnded(placement, kind, end);
 }

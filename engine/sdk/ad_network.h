@@ -196,6 +196,7 @@ private:
     bool testMode_ = false;
     std::vector<Slot> slots_;
     Show show_;
+    std::string endedPlacement_;  // the show that just ended, while its listeners hear of it
     Banner banner_;
     // Queued callbacks. Entries are reused, never shrunk, so a frame's posts allocate nothing once they have grown.
     struct Posted {

@@ -246,7 +246,8 @@ void GamePlay::UpdateKills() {
     ++jetShot;
     const LevelStats* current = stats();
     checked::setLabel(Targets, killsLabel(jetShot, current ? current->TotalTargets : 0), *this);
-    engine::log::debug("{}: kill {}", checked::who(*this), jetShot);
+    if (engine::log::enabled(engine::log::Level::Debug))
+        engine::log::debug("{}: kill {}", checked::who(*this), jetShot);
     if (current && jetShot == current->TotalTargets) {
         checked::setLabel(CompleteJet, std::to_string(jetShot), *this);
         checked::setLabel(FaileText, std::to_string(jetShot), *this);

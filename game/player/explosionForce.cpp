@@ -31,9 +31,11 @@ void explosionForce::onStart() {
         return;
     }
     const engine::Vec3 centre = transform().position();
-    // Handles, because a "Damage" receiver may remove things while the list is walked.
-    std::vector<engine::Ref<engine::Collider>> touched;
-    for (engine::Collider* c : world->overlapSphere(centre, radius, engine::kAllLayers, true)) touched.emplace_back(c);
+    // Handles, because a "Damage" receiver may remove things while the list is walked. Pooled lists: a blast
+    // comes with every hit.
+    engine::pool::Vector<engine::Collider*> found;
+    world->overlapSphere(centre, radius, found, engine::kAllLayers, true);
+    engine::pool::Vector<engine::Ref<engine::Collider>> touched(found.begin(), found.end());
     for (const auto& ref : touched) {
         engine::Collider* c = ref.get();
         if (!c) continue;

@@ -13,10 +13,10 @@ public:
     // Scene data
     float radius = 5.f;
     float power = 200.f;
-    float waitTime = 5.f;                          // seconds until the effect object goes
-    float damage = 150.f;                          // sent with "Damage"
-    std::vector<engine::ClipAsset> explodeSounds;  // at least two
-    engine::Vec3 myrotation;                       // Euler degrees
+    float waitTime = 5.f;                                   // seconds until the effect object goes
+    float damage = 150.f;                                   // sent with "Damage"
+    engine::pool::Vector<engine::ClipAsset> explodeSounds;  // at least two; pooled, as every blast copies them
+    engine::Vec3 myrotation;                                // Euler degrees
 
     static void describe(engine::TypeBuilder<explosionForce>& type);
 

@@ -20,13 +20,12 @@ namespace game {
 namespace {
 
 // Hides every mesh on O; false when it has none.
-bool hideMeshes(engine::SceneObject& o) {
-    bool any = false;
-    for (auto* mesh : o.getComponents<engine::MeshRenderer>()) {
-        mesh->setEnabled(false);
-        any = true;
-    }
-    return any;
+// MESHES is the caller's pooled scratch list, so a blast takes no heap.
+bool hideMeshes(engine::SceneObject& o, engine::pool::Vector<engine::MeshRenderer*>& meshes) {
+    meshes.clear();
+    o.getComponents<engine::MeshRenderer>(meshes);
+    for (auto* mesh : meshes) mesh->setEnabled(false);
+    return !meshes.empty();
 }
 
 }  // namespace
@@ -196,9 +195,10 @@ void rocket::onContact(const engine::Contact& contact) {
     startRoutine(cleanUpRoutine(1.9f));
     if (auto* body = rb.get()) body->isKinematic = true;
     // The rocket and its parts go, and the blast takes their place; sub-rockets with a body of their own fly on.
-    bool hidden = hideMeshes(object());
+    engine::pool::Vector<engine::MeshRenderer*> meshes;
+    bool hidden = hideMeshes(object(), meshes);
     for (engine::SceneObject* part : object().children())
-        if (!part->getComponent<engine::Rigidbody>()) hidden = hideMeshes(*part) || hidden;
+        if (!part->getComponent<engine::Rigidbody>()) hidden = hideMeshes(*part, meshes) || hidden;
     if (!hidden) checked::reportMissing(*this, "mesh", "MeshRenderer on the rocket or its parts");
 }
 

@@ -1,11 +1,11 @@
 // Shots on the shipped FlyStrike level, counted allocation by allocation once the game is warm: aiming, firing,
 // the rocket's flight under the chase camera, the impact, the blast, the kill, and after the last drone the
-// level's end and its dialogs. Every frame that makes or removes no object must allocate nothing; the frames
-// that do (the launch, the impact, the end) are reported. This binary replaces the global allocator with one
-// that counts (tests/support/counting_allocator.cpp); Bullet's memory comes through it too.
+// level's end (the progress save, the advert) and its dialogs. No frame may allocate, whether it makes or removes
+// objects or not. This binary replaces the global allocator with one that counts
+// (tests/support/counting_allocator.cpp); Bullet's memory comes through it too. FP_ALLOC_BACKTRACES=N prints
+// where the first N allocations of an offending frame came from.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +16,7 @@
 #include "game/player/playercontroller.h"
 #include "tests/content/mode_scene_support.h"
 #include "tests/support/counting_allocator.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -25,12 +26,12 @@ using contenttest::waitFor;
 
 constexpr int32_t kFlyStrike = 1;
 
-// Frames that allocated, with what the shot was doing then; frames that made or removed objects apart.
+// Frames that allocated, with what the shot was doing then.
 struct Tally {
     std::string phase = "warming up";
     bool armed = false;  // counting this frame
     int frames = 0;      // frames counted
-    std::vector<std::string> offenders, structural;
+    std::vector<std::string> offenders;
     std::optional<testsupport::AllocationCounter> counter;
     uint64_t turnover = 0;
 
@@ -45,8 +46,10 @@ struct Tally {
         counter.reset();
         ++frames;
         if (n <= 0) return;
-        auto& list = engine::Object::turnover() != turnover ? structural : offenders;
-        if (list.size() < 400) list.push_back(phase + ", frame " + std::to_string(frames) + ": " + std::to_string(n));
+        const bool madeOrRemoved = engine::Object::turnover() != turnover;
+        if (offenders.size() < 400)
+            offenders.push_back(phase + ", frame " + std::to_string(frames) + ": " + std::to_string(n) +
+                                (madeOrRemoved ? " (made or removed objects)" : ""));
     }
     std::string report() const {
         std::ostringstream out;
@@ -104,7 +107,11 @@ void playTheFirstLevel(ModeRun& run, Tally& tally, int countFrom) {
 
 // Warm means: the pools and buffers have seen the level twice, and this time's objects have seen one shot.
 TEST(ShotAllocations, AWholeShotAllocatesNothingOnceTheGameIsWarm) {
-    ModeRun run;
+    // The progress and the analytics go to files, as in the game, not to the in-memory stand-in for tests.
+    engine::TempDir data("fp-alloc");
+    app::HostOptions options;
+    options.savePath = (data.path() / "progress.json").string();
+    ModeRun run(options);
     Tally tally;
     run.aroundFrame = [&](bool starting) { tally.around(starting); };
     ASSERT_TRUE(run.startLevel(kFlyStrike, 0));
@@ -120,8 +127,6 @@ TEST(ShotAllocations, AWholeShotAllocatesNothingOnceTheGameIsWarm) {
 
     EXPECT_GT(tally.frames, 500);
     EXPECT_TRUE(tally.offenders.empty()) << "frames that allocated (phase, frame, allocations):\n" << tally.report();
-    for (const std::string& s : tally.structural)
-        std::printf("made or removed objects, and allocated: %s\n", s.c_str());
     EXPECT_EQ(run.problems(), "");
 }
 

@@ -26,6 +26,8 @@ inline app::HostOptions memoryHost() {
 
 struct ModeRun {
     ModeRun() { game::GameManager::resetGlobals(); }
+    /// A run on a host made with OPTIONS (a progress file on disk, say).
+    explicit ModeRun(app::HostOptions options) : host{std::move(options)} { game::GameManager::resetGlobals(); }
     ~ModeRun() { game::GameManager::resetGlobals(); }
 
     /// Loads level LEVEL of MODE with launcher GUN; false (with the reason) when the scene did not come up.

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/core/log.h"
@@ -174,6 +176,56 @@ TEST(ProgressStore, FileIsReadableJsonWithFormatVersionValuesAndChecksum) {
     EXPECT_NE(text.find("\"version\": 1"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Coins\": 100"), std::string::npos) << text;
     EXPECT_NE(text.find("\"checksum\": \""), std::string::npos) << text;
+}
+
+// Files written by earlier builds and by this one must look alike: the text is the JSON library's two-space layout
+// of the same document, byte for byte, for keys of every kind (keys that are not UTF-8 go in hex under "hexKeys").
+TEST(ProgressStore, TheFileIsTheTwoSpaceJsonLayoutOfItsDocumentByteForByte) {
+    const Values cases[] = {
+        kV1,
+        {{"\xff", 1}},  // an empty "values" object
+        {{"Coins", -7},
+         {"Min", std::numeric_limits<int32_t>::min()},
+         {"Max", std::numeric_limits<int32_t>::max()},
+         {"Zero", 0}},
+        {{"quote\"back\\slash/", 1}, {"tab\tnew\nline\r\b\f", 2}, {std::string("nul\0unit\x1f", 9), 3}, {"del\x7f", 4}},
+        {{"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80", 5}, {"", 6}},
+        {{"bad\xff", 6}, {"ok", 7}, {"\xc0\xaf", 8}, {"\xed\xa0\x80", 9}},
+    };
+    auto hexOf = [](const std::string& key) {
+        std::string out;
+        for (unsigned char c : key) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", c);
+            out += digits;
+        }
+        return out;
+    };
+    for (const Values& values : cases) {
+        const std::string text = fileOf(values);
+        nlohmann::ordered_json plain = nlohmann::ordered_json::object(), hex = nlohmann::ordered_json::object();
+        for (auto& [key, value] : values) {
+            try {
+                (void)nlohmann::ordered_json(key).dump();
+                plain[key] = value;
+            } catch (const nlohmann::json::exception&) {
+                hex[hexOf(key)] = value;
+            }
+        }
+        nlohmann::ordered_json doc;
+        doc["format"] = "firingpoint-progress";
+        doc["version"] = 1;
+        doc["values"] = plain;
+        if (!hex.empty()) doc["hexKeys"] = hex;
+        doc["checksum"] = nlohmann::json::parse(text).at("checksum");
+        EXPECT_EQ(text, doc.dump(2) + "\n");
+
+        MemoryFileSystem fs;
+        fs.setFile(kPath, text);
+        ProgressStore reread(kPath, fs);
+        EXPECT_TRUE(reread.load());
+        EXPECT_EQ(reread.values(), values) << text;
+    }
 }
 
 // What a crashed or damaged install can leave beside the progress file.
