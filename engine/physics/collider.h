@@ -41,8 +41,8 @@ struct ShapeDesc {
 class Collider : public Behaviour {
 public:
     // Scene data
-    bool isTrigger = false;  // reports overlaps (onTrigger / onTriggerExit) and blocks nothing
-    Vec3 centre{};           // offset of the shape in the object's own axes (scaled with it)
+    Watched<bool> isTrigger = false;  // reports overlaps (onTrigger / onTriggerExit) and blocks nothing
+    Watched<Vec3> centre;             // offset of the shape in the object's own axes (scaled with it)
 
     ~Collider() override;
 
