@@ -554,12 +554,15 @@ void WorldImpl::applyGathered(Body& b) {
     btRigidBody& o = *b.object;
     if (b.kind == BodyKind::Dynamic && !b.single) {
         Rigidbody& rb = *b.rigidbody;
-        if (!rb.isKinematic && (!sameBits(rb.force_, Vec3{}) || !sameBits(rb.torque_, Vec3{}))) {
-            o.applyCentralForce(toBt(rb.force_));
-            o.applyTorque(toBt(rb.torque_));
-            o.activate(true);
+        // Written only when something was gathered: a resting world leaves its Rigidbodies alone.
+        if (!sameBits(rb.force_, Vec3{}) || !sameBits(rb.torque_, Vec3{})) {
+            if (!rb.isKinematic) {
+                o.applyCentralForce(toBt(rb.force_));
+                o.applyTorque(toBt(rb.torque_));
+                o.activate(true);
+            }
+            rb.force_ = rb.torque_ = {};
         }
-        rb.force_ = rb.torque_ = {};
         b.stepVelocity = o.getLinearVelocity();
         b.activeBeforeStep = o.isActive();
     }
