@@ -1,6 +1,7 @@
 // A rigid body: its object (with the colliders on it and below it, down to the next Rigidbody) moves by
 // physics. Dynamic bodies fall and are pushed; kinematic ones follow their transform and push others.
-// The centre of mass is the object's origin. Fields may be changed at any time; the next step applies them.
+// The centre of mass is the object's origin. Fields may be changed at any time; the next step applies them
+// (they are watched fields, read by the world only after a write).
 #pragma once
 #include "engine/scene/behaviour.h"
 
