@@ -119,8 +119,8 @@ int parseCommandLine(int argc, char** argv, RunOptions& out) {
                                       "run the frames at the fixed frame time, draw the last one into this PNG file "
                                       "and exit (no display needed)");
     auto* press = cli.add_option("--press", out.press,
-                                 "with --screenshot: click the button at this object path of the scene first "
-                                 "(repeatable, in order)");
+                                 "with --screenshot: click the button at this object path of the scene first, or "
+                                 "hold the on-screen control there (repeatable, in order)");
     press->needs(screenshot);
     auto* headless = cli.get_option("--headless");
     screenshot->excludes(headless);

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
             break;
     }
     // Standard output of an autopilot run carries only its result lines.
+    if (options.autoplay != app::Autoplay::Off && !options.screenshot.empty())
+        return app::runAutoplayScreenshot(options);
     if (options.autoplay != app::Autoplay::Off || !options.replay.empty()) return app::autopilot::runAutoplay(options);
     if (!options.screenshot.empty()) return app::runScreenshot(options);
     if (!options.headless) return app::runDesktop(options);

@@ -5,8 +5,14 @@
 set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:alloc_dealloc_mismatch=0:detect_leaks=0")
 get_filename_component(dir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${dir})
-execute_process(COMMAND ${GAME} --log warn --save ${OUT}.progress.json --screenshot ${OUT} --scene ${SCENE}
-                        --frames 30 --window 320x180
+# -DRUN=… instead of SCENE: the options of the run to picture, separated by "|".
+if(DEFINED RUN)
+  string(REPLACE "|" ";" where "${RUN}")
+  set(SCENE "${RUN}")
+else()
+  set(where --scene ${SCENE} --frames 30)
+endif()
+execute_process(COMMAND ${GAME} --log warn --save ${OUT}.progress.json --screenshot ${OUT} ${where} --window 320x180
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "screenshot of ${SCENE} failed (${rc}):\n${out}${err}")

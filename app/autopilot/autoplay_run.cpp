@@ -91,7 +91,8 @@ bool checkReplay(const std::vector<std::string>& played, const Trace& trace, con
 // One run: the game, the hands and who moves them (the autopilot, or a recording), and the watch on the level.
 class Run {
 public:
-    Run(const RunOptions& options, const LineSink& out) : options_(options), out_(out) {}
+    Run(const RunOptions& options, const LineSink& out, const LastLook& last)
+        : options_(options), out_(out), last_(last) {}
 
     int play() {
         if (!prepare()) return 1;
@@ -124,6 +125,8 @@ public:
             }
         }
         if (!lost_ && levelsLeft_ > 0) finishLevel(unfinished(watch, setup_));
+        if (last_)
+            if (int code = last_(game); code != 0) return code;
         std::string error;
         if (!writer_.close(error)) {
             engine::log::error("{}", error);
@@ -197,6 +200,7 @@ private:
 
     const RunOptions& options_;
     const LineSink& out_;
+    const LastLook& last_;
     RunOptions start_;  // where and how the game starts: the command line's, or the recording's
     Trace trace_;
     RunSetup setup_;
@@ -214,8 +218,8 @@ void printLine(const std::string& line) {
     std::fflush(stdout);
 }
 
-int runAutoplay(const RunOptions& options, const LineSink& out) {
-    return Run(options, out).play();
+int runAutoplay(const RunOptions& options, const LineSink& out, const LastLook& last) {
+    return Run(options, out, last).play();
 }
 
 }  // namespace app::autopilot

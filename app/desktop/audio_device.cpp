@@ -70,6 +70,7 @@ void AudioDevice::pull(engine::Audio& mixer, int32_t frames) {
         const int32_t n = std::min(frames, kChunkFrames);
         mixer.mix(std::span<float>(buffer_.data(), static_cast<size_t>(n) * 2));
         SDL_QueueAudio(device_, buffer_.data(), static_cast<uint32_t>(n) * kBytesPerFrame);
+        mixed_ += n;
         frames -= n;
     }
 }

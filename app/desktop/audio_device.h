@@ -28,6 +28,8 @@ public:
     bool paused() const { return paused_; }
     /// Frames queued and not yet heard.
     int32_t queuedFrames() const;
+    /// Frames of the mixer's sound handed to the device since it opened (silence padding aside).
+    int64_t mixedFrames() const { return mixed_; }
     /// The name of SDL's audio driver in use.
     const std::string& driver() const { return driver_; }
 
@@ -39,6 +41,7 @@ private:
     std::vector<float> buffer_;
     std::string driver_;
     bool paused_ = false;
+    int64_t mixed_ = 0;
 };
 
 }  // namespace app

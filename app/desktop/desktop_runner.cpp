@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/autopilot/autoplay_run.h"
 #include "app/desktop/event_pump.h"
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/front_end.h"
@@ -15,6 +16,8 @@
 #include "engine/gfx/graphics.h"
 #include "engine/gfx/render_target.h"
 #include "engine/gfx/text_overlay.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_control.h"
 #include "engine/ui/button.h"
 #include "engine/ui/screen.h"
 
@@ -27,6 +30,40 @@ int noWindow(const std::string& why) {
                  "to the display driver to use.\n",
                  why.c_str());
     return 1;
+}
+
+// Clicks the button at PATH, or puts down the virtual button of the on-screen control there; false when neither is
+// there and usable yet.
+bool pressAt(engine::Engine& engine, const std::string& path) {
+    engine::SceneObject* o = engine.activeScene().find(path);
+    if (!o || !o->activeInHierarchy()) return false;
+    if (engine::Button* button = o->getComponent<engine::Button>()) return button->click();
+    const engine::TouchControl* control = o->getComponent<engine::TouchControl>();
+    engine::Input* input = engine.service<engine::Input>();
+    if (!control || control->button.empty() || !input) return false;
+    input->setButton(control->button, true);
+    return true;
+}
+
+// Draws the frame GAME stands at into TARGET and writes it to the screenshot file OPTIONS name.
+int shoot(GameHost& game, engine::gfx::Graphics& graphics, engine::gfx::RenderTarget& target,
+          const RunOptions& options) {
+    engine::Engine& engine = game.engine();
+    const int32_t width = options.windowWidth, height = options.windowHeight;
+    game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    engine::Screen::setSize(width, height);
+    target.bind();
+    graphics.render(engine, width, height);
+    std::vector<uint8_t> pixels;
+    target.read(pixels);
+    std::string error;
+    if (!engine::gfx::writePng(options.screenshot, width, height, pixels, error))
+        return couldNot("write the screenshot", error);
+    const std::string& scene = engine.activeScene().name();
+    engine::log::info("screenshot: {} ({}×{}, scene \"{}\" after {} frames, {} draw calls)", options.screenshot, width,
+                      height, scene.empty() ? "(empty)" : scene, engine.time().frameCount(),
+                      graphics.stats().drawCalls);
+    return 0;
 }
 
 }  // namespace
@@ -100,32 +137,41 @@ int runScreenshot(const RunOptions& options) {
     game.services().render().cameras().setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     engine::Screen::setSize(width, height);
     // Each button is pressed as soon as it can be, within two seconds of play: a dialog may open after the start.
+    // An on-screen control (Aim, Fire) is held down from then on, as a finger resting on it would.
     for (const std::string& path : options.press) {
         bool pressed = false;
         for (int i = 0; i < 120 && !pressed; ++i) {
-            engine::SceneObject* o = engine.activeScene().find(path);
-            engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
-            pressed = button && button->click();
+            pressed = pressAt(engine, path);
             engine.frame(options.dt);
         }
         if (!pressed) {
-            engine::log::error("screenshot: --press {}: no button there that can be pressed", path);
+            engine::log::error("screenshot: --press {}: no button or on-screen control there that can be pressed",
+                               path);
             return 2;
         }
     }
     const int32_t frames = options.frames;
     for (int32_t i = 0; i < frames && !game.services().platform().quitRequested(); ++i) engine.frame(options.dt);
-
-    target.bind();
-    graphics.render(engine, width, height);
-    std::vector<uint8_t> pixels;
-    target.read(pixels);
-    if (!engine::gfx::writePng(options.screenshot, width, height, pixels, error))
-        return couldNot("write the screenshot", error);
-    const std::string& scene = engine.activeScene().name();
-    engine::log::info("screenshot: {} ({}×{}, scene \"{}\" after {} frames, {} draw calls)", options.screenshot, width,
-                      height, scene.empty() ? "(empty)" : scene, frames, graphics.stats().drawCalls);
+    if (int code = shoot(game, graphics, target, options); code != 0) return code;
     return finishRun(game);
+}
+
+int runAutoplayScreenshot(const RunOptions& options) {
+    std::string error;
+    std::unique_ptr<GlWindow> window = GlWindow::open({options.windowWidth, options.windowHeight, false, true}, error);
+    if (!window) return noWindow(error);
+    engine::gfx::Graphics graphics;
+    engine::gfx::RenderTarget target;
+    if (!graphics.init(engine::gfx::GlslDialect::Desktop330, error) ||
+        !target.create(options.windowWidth, options.windowHeight, error))
+        return noWindow("cannot draw: " + error);
+    graphics.setDebugDraw(options.debugDraw);
+    return autopilot::runAutoplay(options, autopilot::printLine, [&](GameHost& game) {
+        std::string why;
+        FrontEnd frontEnd(game, graphics, {false, false});
+        if (!frontEnd.init(why)) return noWindow("cannot draw the interface: " + why);
+        return shoot(game, graphics, target, options);
+    });
 }
 
 }  // namespace app

@@ -11,4 +11,8 @@ int runDesktop(const RunOptions& options);
 /// the PNG file OPTIONS name; the exit code.
 int runScreenshot(const RunOptions& options);
 
+/// The autopilot's run OPTIONS ask for, its last frame drawn offscreen and written to the screenshot PNG; the
+/// exit code.
+int runAutoplayScreenshot(const RunOptions& options);
+
 }  // namespace app

@@ -95,6 +95,18 @@ void click(Context& c) {
     }
 }
 
+// A clock's tick: a bright knock over a short woody body, lower and rounder than the UI click so the two
+// never read as each other.
+void tick(Context& c) {
+    const float len = c.t(c.out.size());
+    for (size_t i = 0; i < c.out.size(); ++i) {
+        float t = c.t(i);
+        float knock = std::sin(kTwoPi * 1500.f * c.vary * t) * decay(t, 0.004f);
+        float body = std::sin(kTwoPi * 620.f * c.vary * t) * decay(t, 0.018f);
+        c.out[i] = (0.6f * knock + 0.5f * body) * release(t, len, 0.02f);
+    }
+}
+
 void empty(Context& c) {
     for (size_t i = 0; i < c.out.size(); ++i) {
         float t = c.t(i);
@@ -212,13 +224,11 @@ struct Recipe {
 };
 
 constexpr Recipe kRecipes[] = {
-    {"shot", 0.35f, false, shot},      {"explosion", 1.8f, false, explosion},
-    {"thunder", 3.f, false, thunder},  {"click", 0.04f, false, click},
-    {"empty", 0.1f, false, empty},     {"reload", 0.7f, false, reload},
-    {"hurt", 0.45f, false, hurt},      {"splash", 0.9f, false, splash},
-    {"engine", 2.f, true, engineHum},  {"music", 4.f, true, music},
-    {"loop", 4.f, true, music},        {"footsteps", 1.f, true, footsteps},
-    {"generic", 0.2f, false, generic},
+    {"shot", 0.35f, false, shot},        {"explosion", 1.8f, false, explosion}, {"thunder", 3.f, false, thunder},
+    {"click", 0.04f, false, click},      {"tick", 0.09f, false, tick},          {"empty", 0.1f, false, empty},
+    {"reload", 0.7f, false, reload},     {"hurt", 0.45f, false, hurt},          {"splash", 0.9f, false, splash},
+    {"engine", 2.f, true, engineHum},    {"music", 4.f, true, music},           {"loop", 4.f, true, music},
+    {"footsteps", 1.f, true, footsteps}, {"generic", 0.2f, false, generic},
 };
 
 // First match wins: the footstep words come before "loop", so "walkloop" walks rather than plays music.
@@ -233,7 +243,7 @@ constexpr std::pair<std::string_view, std::string_view> kKeywords[] = {
     {"gun", "shot"},         {"rocket", "shot"},     {"launch", "shot"},    {"music", "music"},
     {"song", "music"},       {"theme", "music"},     {"menu", "music"},     {"loop", "music"},
     {"click", "click"},      {"switch", "click"},    {"button", "click"},   {"select", "click"},
-    {"ready", "click"},      {"ui", "click"},
+    {"ready", "click"},      {"ui", "click"},        {"tick", "tick"},
 };
 
 const Recipe* findRecipe(std::string_view name) {

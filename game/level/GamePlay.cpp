@@ -46,6 +46,11 @@ bool asksForRating(int32_t mode, int32_t level) {
 
 }  // namespace
 
+int32_t shownSeconds(float seconds) {
+    if (std::isnan(seconds) || seconds <= 0.f) return 0;
+    return engine::roundToInt(std::min(seconds, 1e9f));
+}
+
 std::string timerLabel(float seconds) {
     // Level times are whole 32-bit seconds; the cap only keeps absurd values from overflowing the minutes.
     double s = std::isnan(seconds) ? 0.0 : std::clamp(static_cast<double>(seconds), 0.0, 1e12);

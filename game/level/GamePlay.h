@@ -106,6 +106,13 @@ public:
     /// The rockets-ended end, unless a completion was requested.
     void RocketsEndedsFailed();
 
+    /// Seconds left on the countdown.
+    float timeLeft() const { return totaltime; }
+    /// True when the level being played has a time limit.
+    bool timeLimited() const { return !unlimitTime; }
+    /// True while the level's countdown runs (a level without a time limit never counts down).
+    bool countingDown() const { return timecheck && !unlimitTime; }
+
     /// The Spawner on the root of the level being played; null (logged once for CALLER) when the level or its
     /// spawner is missing.
     Spawner* levelSpawner(const engine::Behaviour& caller);
@@ -135,6 +142,8 @@ private:
     bool gameWin = false;  // a completion was requested through DelayLevelComplete
 };
 
+/// The whole seconds the countdown label shows for S seconds (0 for none or less).
+int32_t shownSeconds(float seconds);
 /// The countdown label for S seconds: "MM : SS", seconds rounded half to even, below 0 drawn as 0.
 std::string timerLabel(float seconds);
 

@@ -1,4 +1,5 @@
 #include "game/level/GamePlay.h"
+#include "game/level/HudFeedback.h"
 #include "game/level/ReviveFunction.h"
 #include "game/level/ReviveTimer.h"
 #include "game/level/Spawner.h"
@@ -12,6 +13,7 @@ void registerLevelTypes(engine::Registry& registry) {
     registry.add<Spawner>("Spawner");
     registry.add<ReviveFunction>("ReviveFunction");
     registry.add<ReviveTimer>("ReviveTimer");
+    registry.add<HudFeedback>("HudFeedback");
 }
 
 }  // namespace game

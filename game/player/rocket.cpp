@@ -17,6 +17,19 @@
 #include "game/targets/TankAi.h"
 
 namespace game {
+namespace {
+
+// Hides every mesh on O; false when it has none.
+bool hideMeshes(engine::SceneObject& o) {
+    bool any = false;
+    for (auto* mesh : o.getComponents<engine::MeshRenderer>()) {
+        mesh->setEnabled(false);
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
 
 void rocket::describe(engine::TypeBuilder<rocket>& type) {
     type.field("speed", &rocket::speed)
@@ -182,9 +195,11 @@ void rocket::onContact(const engine::Contact& contact) {
     }
     startRoutine(cleanUpRoutine(1.9f));
     if (auto* body = rb.get()) body->isKinematic = true;
-    const auto meshes = object().getComponents<engine::MeshRenderer>();
-    if (meshes.empty()) checked::reportMissing(*this, "mesh", "MeshRenderer on the rocket");
-    for (auto* mesh : meshes) mesh->setEnabled(false);
+    // The rocket and its parts go, and the blast takes their place; sub-rockets with a body of their own fly on.
+    bool hidden = hideMeshes(object());
+    for (engine::SceneObject* part : object().children())
+        if (!part->getComponent<engine::Rigidbody>()) hidden = hideMeshes(*part) || hidden;
+    if (!hidden) checked::reportMissing(*this, "mesh", "MeshRenderer on the rocket or its parts");
 }
 
 // ---- Routines and operations ----

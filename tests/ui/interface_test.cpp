@@ -98,16 +98,21 @@ TEST_F(SoundTest, SoundGoesToTheDeviceAndStopsWhileTheWindowIsAway) {
     ASSERT_TRUE(frontEnd->hasSound()) << "SDL's dummy audio driver should always open";
     start();
     frames(10);
+    // Counted as handed over, not as still queued: a slow run lets the device drain its queue between frames.
     const app::AudioDevice& device = *frontEnd->audio();
-    EXPECT_GT(device.queuedFrames(), 0);
+    const int64_t playing = device.mixedFrames();
+    EXPECT_GT(playing, 0);
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     frames(5);
     EXPECT_TRUE(device.paused());
     EXPECT_EQ(device.queuedFrames(), 0);
+    const int64_t away = device.mixedFrames();
+    frames(5);
+    EXPECT_EQ(device.mixedFrames(), away);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     frames(5);
     EXPECT_FALSE(device.paused());
-    EXPECT_GT(device.queuedFrames(), 0);
+    EXPECT_GT(device.mixedFrames(), away);
 }
 
 }  // namespace

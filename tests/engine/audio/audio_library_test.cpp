@@ -25,8 +25,9 @@ float peak(const AudioClip& c) {
 }
 
 TEST(AudioLibrary, RecipesGiveTheSameAudibleSamplesEveryTime) {
-    const std::vector<std::string_view> required = {"shot",   "explosion", "click", "engine", "loop",      "music",
-                                                    "reload", "empty",     "hurt",  "splash", "footsteps", "generic"};
+    const std::vector<std::string_view> required = {"shot",      "explosion", "click", "engine", "loop",
+                                                    "music",     "reload",    "empty", "hurt",   "splash",
+                                                    "footsteps", "generic",   "tick"};
     const auto names = clipRecipeNames();
     for (std::string_view name : required) EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 
@@ -94,6 +95,7 @@ TEST(AudioLibrary, NamesFindTheirRecipeFamilyAndVary) {
                           {"menuMusic", "music"},
                           {"thunder", "thunder"},
                           {"uiswitchsound", "click"},
+                          {"timer-tick", "tick"},
                           {"doorbell", ""}};
     for (const Case& c : cases) EXPECT_EQ(clipRecipeFor(c.name), std::string_view(c.recipe)) << c.name;
 

@@ -52,6 +52,7 @@ protected:
         templateBody->mass = 10.f;
         r.addComponent<engine::SphereCollider>().radius = 0.2f;
         r.addComponent<engine::MeshRenderer>();
+        t.createObject("Nose", &r).addComponent<engine::MeshRenderer>();  // a part that flies with it
         templateRocket = &r.addComponent<game::rocket>();
         game::rocket& shot = *templateRocket;
         shot.explosion = blastTemplate;
@@ -237,6 +238,8 @@ TEST_F(RocketTest, AnAimedShotAtATargetRunsTheChaseCameraAndSlowMotionUntilItsCl
     EXPECT_EQ(count("Blast"), 1);
     EXPECT_TRUE(shotObject->getComponent<engine::Rigidbody>()->isKinematic);
     EXPECT_FALSE(shown(*shotObject));
+    ASSERT_TRUE(shotObject->find("Nose"));
+    EXPECT_FALSE(shown(*shotObject->find("Nose"))) << "its parts go with it";
 
     frames(10);
     EXPECT_TRUE(rig.controller->actionCamera) << "the camera stays on the impact for a while";
