@@ -49,7 +49,7 @@ void measure(const engine::Collider& c, Seen& s) {
         s.core = s.radius;
     } else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
         const float widest = std::max({abs.x, abs.y, abs.z});
-        s.radius = std::max(capsule->radius, capsule->height * 0.5f) * widest;
+        s.radius = std::max<float>(capsule->radius, capsule->height * 0.5f) * widest;
         s.core = capsule->radius * widest;
     } else {
         s.radius = std::max({abs.x, abs.y, abs.z});  // a mesh: about its object's size

@@ -11,7 +11,8 @@ void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {
 ShapeDesc BoxCollider::describeShape(Vec3 s) const {
     ShapeDesc d;
     d.kind = ShapeKind::Box;
-    d.size = {std::fabs(size.x * s.x), std::fabs(size.y * s.y), std::fabs(size.z * s.z)};
+    const Vec3& e = size;
+    d.size = {std::fabs(e.x * s.x), std::fabs(e.y * s.y), std::fabs(e.z * s.z)};
     return d;
 }
 

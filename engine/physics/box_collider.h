@@ -7,7 +7,7 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     // Scene data
-    Vec3 size{1.f, 1.f, 1.f};  // full edge lengths before the object's scale
+    Watched<Vec3> size = Vec3{1.f, 1.f, 1.f};  // full edge lengths before the object's scale
 
     static void describe(TypeBuilder<BoxCollider>& type);
 

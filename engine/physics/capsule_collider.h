@@ -10,9 +10,9 @@ enum class CapsuleAxis : int32_t { X = 0, Y = 1, Z = 2 };
 class CapsuleCollider : public Collider {
 public:
     // Scene data
-    float radius = 0.5f;
-    float height = 2.f;  // end to end, both caps included; below 2 × radius it is a sphere
-    CapsuleAxis direction = CapsuleAxis::Y;
+    Watched<float> radius = 0.5f;
+    Watched<float> height = 2.f;  // end to end, both caps included; below 2 × radius it is a sphere
+    Watched<CapsuleAxis> direction = CapsuleAxis::Y;
 
     static void describe(TypeBuilder<CapsuleCollider>& type);
 

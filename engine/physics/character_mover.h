@@ -23,11 +23,11 @@ constexpr bool hasFlag(CollisionFlags set, CollisionFlags flag) {
 class CharacterMover : public Collider {
 public:
     // Scene data
-    float radius = 0.5f;
-    float height = 2.f;       // end to end, both caps included
-    float slopeLimit = 45.f;  // degrees: steeper slopes cannot be walked up (standing on them is still ground)
-    float stepOffset = 0.3f;  // ledges up to this height are stepped onto while walking on the ground
-    float skinWidth = 0.02f;  // the gap kept between the capsule and what it touches
+    Watched<float> radius = 0.5f;
+    Watched<float> height = 2.f;  // end to end, both caps included
+    float slopeLimit = 45.f;      // degrees: steeper slopes cannot be walked up (standing on them is still ground)
+    float stepOffset = 0.3f;      // ledges up to this height are stepped onto while walking on the ground
+    float skinWidth = 0.02f;      // the gap kept between the capsule and what it touches
 
     /// Moves by MOTION (world units, this frame), sliding along what it meets; the sides it touched.
     CollisionFlags move(Vec3 motion);

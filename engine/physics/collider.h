@@ -2,7 +2,8 @@
 // active in the hierarchy. It moves with the nearest Rigidbody on its object or above it (the colliders of one
 // Rigidbody form one compound body); with none, it is static. Its layer is its object's layer. Which Rigidbody
 // it belongs to is worked out when colliders or Rigidbodies come and go: after moving it under another
-// parent, disable and enable it.
+// parent, disable and enable it. Its shape fields are watched (engine/scene/watched.h), so the world reads
+// them only after a write: assign them, or change a member in place through `edit()` (`size.edit().x = 2`).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +42,8 @@ struct ShapeDesc {
 class Collider : public Behaviour {
 public:
     // Scene data
-    bool isTrigger = false;  // reports overlaps (onTrigger / onTriggerExit) and blocks nothing
-    Vec3 centre{};           // offset of the shape in the object's own axes (scaled with it)
+    Watched<bool> isTrigger = false;  // reports overlaps (onTrigger / onTriggerExit) and blocks nothing
+    Watched<Vec3> centre;             // offset of the shape in the object's own axes (scaled with it)
 
     ~Collider() override;
 

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -60,8 +61,9 @@ struct Body {
     bool trigger = false;
     bool mover = false;
     int32_t layer = 0;
-    bool dirty = true;  // to be (re)built at the next sync
-    size_t index = 0;   // position in the world's body list
+    bool dirty = true;           // to be (re)built at the next sync
+    bool readEveryStep = false;  // holds a mesh shape, whose name and lists are plain fields
+    size_t index = 0;            // position in the world's body list
 
     // Compound: the colliders assigned, and for each the description and pose built.
     pool::Vector<Collider*> members;
@@ -151,8 +153,10 @@ struct WorldImpl {
     std::vector<std::unique_ptr<Body>> bodies;
     bool structureDirty = false;  // assignments of colliders to bodies must be worked out again
     std::vector<pool::Vector<Collider*>> assignmentScratch;  // Rigidbody → its solid colliders, while assigning
-    bool refilterAll = false;  // the layer matrix changed: every pair must be filtered again
-    bool changed = false;      // something for a query's sync to do: set with the two flags above or a rebuild
+    bool refilterAll = false;         // the layer matrix changed: every pair must be filtered again
+    bool changed = false;             // something for a query's sync to do: set with the two flags above or a rebuild
+    uint64_t seenEdits = UINT64_MAX;  // the count of field edits at the last step's sync
+    float seenStep = 0.f;             // the step then
 
     std::vector<TouchingPair> previousPairs, currentPairs;
     std::vector<PendingEvent> events;

@@ -1,6 +1,7 @@
 // A rigid body: its object (with the colliders on it and below it, down to the next Rigidbody) moves by
 // physics. Dynamic bodies fall and are pushed; kinematic ones follow their transform and push others.
-// The centre of mass is the object's origin. Fields may be changed at any time; the next step applies them.
+// The centre of mass is the object's origin. Fields may be changed at any time; the next step applies them
+// (they are watched fields, read by the world only after a write).
 #pragma once
 #include "engine/scene/behaviour.h"
 
@@ -23,12 +24,12 @@ enum class ForceMode : int32_t {
 class Rigidbody : public Behaviour {
 public:
     // Scene data
-    float mass = 1.f;           // kilograms; must be above 0
-    float drag = 0.f;           // linear slowing per second: each step v /= 1 + drag × step
-    float angularDrag = 0.05f;  // the same for turning
-    bool useGravity = true;
-    bool isKinematic = false;  // moved only by its transform; forces, gravity and velocity writes are ignored
-    bool freezeRotation = false;
+    Watched<float> mass = 1.f;           // kilograms; must be above 0
+    Watched<float> drag = 0.f;           // linear slowing per second: each step v /= 1 + drag × step
+    Watched<float> angularDrag = 0.05f;  // the same for turning
+    Watched<bool> useGravity = true;
+    Watched<bool> isKinematic = false;  // moved only by its transform; forces, gravity and velocity writes are ignored
+    Watched<bool> freezeRotation = false;
 
     ~Rigidbody() override;
 

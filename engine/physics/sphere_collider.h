@@ -7,7 +7,7 @@ namespace engine {
 class SphereCollider : public Collider {
 public:
     // Scene data
-    float radius = 0.5f;
+    Watched<float> radius = 0.5f;
 
     static void describe(TypeBuilder<SphereCollider>& type);
 

@@ -144,7 +144,14 @@ void WorldImpl::sync(bool stepping) {
     // A query between steps only needs bodies added, removed or marked for rebuilding since.
     if (!stepping && !changed) return;
     changed = false;
-    if (stepping)
+    // Components are read again only when a watched field, a layer or the step changed since the last step:
+    // until then a body that did not move holds exactly what was built from them.
+    const bool edited = stepping && (FieldEdits::count() != seenEdits || step != seenStep);
+    if (stepping) {
+        seenEdits = FieldEdits::count();
+        seenStep = step;
+    }
+    if (edited)
         for (Collider* c : colliders)
             if (c->isTrigger != c->assignedTrigger_) structureDirty = true;
     syncStructure();
@@ -161,8 +168,8 @@ void WorldImpl::sync(bool stepping) {
         }
         // Only a body whose transforms were written since its pose was last taken can have been moved by code.
         const uint64_t stamp = poseStampOf(b);
-        const bool moved = stamp != b.poseStamp || (b.single && !sameBits(b.single->centre, b.pushedCentre));
-        checkBody(b, moved);
+        const bool moved = stamp != b.poseStamp || (edited && b.single && !sameBits(b.single->centre, b.pushedCentre));
+        if (edited || moved || b.readEveryStep) checkBody(b, moved);
         if (b.dirty)
             build(b);
         else if (moved)
@@ -423,6 +430,7 @@ void WorldImpl::build(Body& b) {
         b.trigger = c.isTrigger;
         b.singleScale = c.transform().lossyScale();
         b.singleDesc = c.describeShape(b.singleScale);
+        b.readEveryStep = b.singleDesc.kind == ShapeKind::Mesh;
         b.pushedCentre = c.centre;
         // Only a static body may be concave: Bullet cannot move a triangle mesh.
         auto shape = makeShape(b.singleDesc, b.kind != BodyKind::Static, b, c);
@@ -438,12 +446,14 @@ void WorldImpl::build(Body& b) {
         b.memberCentre.assign(b.members.size(), Vec3{});
         b.memberScale.assign(b.members.size(), Vec3{});
         b.childPose.assign(b.members.size(), btTransform::getIdentity());
+        b.readEveryStep = false;
         for (size_t i = 0; i < b.members.size(); ++i) {
             Collider* c = b.members[i];
             if (!c) continue;
             b.memberScale[i] = c->transform().lossyScale();
             b.memberDescs[i] = c->describeShape(b.memberScale[i]);
             b.memberCentre[i] = c->centre;
+            b.readEveryStep = b.readEveryStep || b.memberDescs[i].kind == ShapeKind::Mesh;
             auto shape = makeShape(b.memberDescs[i], true, b, *c);
             if (!shape) continue;
             b.childPose[i] = childTransform(b, *c);
@@ -544,12 +554,15 @@ void WorldImpl::applyGathered(Body& b) {
     btRigidBody& o = *b.object;
     if (b.kind == BodyKind::Dynamic && !b.single) {
         Rigidbody& rb = *b.rigidbody;
-        if (!rb.isKinematic && (!sameBits(rb.force_, Vec3{}) || !sameBits(rb.torque_, Vec3{}))) {
-            o.applyCentralForce(toBt(rb.force_));
-            o.applyTorque(toBt(rb.torque_));
-            o.activate(true);
+        // Written only when something was gathered: a resting world leaves its Rigidbodies alone.
+        if (!sameBits(rb.force_, Vec3{}) || !sameBits(rb.torque_, Vec3{})) {
+            if (!rb.isKinematic) {
+                o.applyCentralForce(toBt(rb.force_));
+                o.applyTorque(toBt(rb.torque_));
+                o.activate(true);
+            }
+            rb.force_ = rb.torque_ = {};
         }
-        rb.force_ = rb.torque_ = {};
         b.stepVelocity = o.getLinearVelocity();
         b.activeBeforeStep = o.isActive();
     }

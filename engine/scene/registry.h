@@ -13,6 +13,7 @@
 #include "engine/scene/field_traits.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/value.h"
+#include "engine/scene/watched.h"
 
 namespace engine {
 
@@ -134,6 +135,15 @@ public:
         if (existed_) return *this;
         info_.fields.push_back(
             {name, &fieldOps<F>(), [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+        return *this;
+    }
+
+    /// Registers watched member M as field NAME; every write through the registry counts as an edit.
+    template <typename F>
+    TypeBuilder& field(const std::string& name, Watched<F> T::*member) {
+        if (existed_) return *this;
+        info_.fields.push_back(
+            {name, &fieldOps<F>(), [member](void* self) -> void* { return &(static_cast<T*>(self)->*member).edit(); }});
         return *this;
     }
 

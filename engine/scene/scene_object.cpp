@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/watched.h"
 
 namespace engine {
 
@@ -28,7 +29,9 @@ void SceneObject::setLayer(int32_t layer) {
         log::error("{}: layer {} is outside 0..31", *name_, layer);
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    FieldEdits::note();  // the physics world filters pairs by the layer it last saw
 }
 
 std::string SceneObject::path() const {
